@@ -1,0 +1,77 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "engine/core/Object.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace engine {
+
+class GameObject;
+class Transform;
+
+// Identifies a started routine, for StopRoutine.
+using RoutineId = uint64_t;
+
+// A behaviour attached to a game object. The engine calls the handlers below; a component overrides the
+// ones it needs. Awake when added (after a template or scene has set its values), OnEnable whenever it
+// becomes enabled on an active object, Start before its first fixed step or frame, then FixedUpdate every
+// fixed step, Update and LateUpdate every frame, OnDisable and OnDestroy on the way out.
+class Component : public Object {
+public:
+    ~Component() override = default;
+
+    virtual void Awake() {}
+    virtual void OnEnable() {}
+    virtual void Start() {}
+    virtual void FixedUpdate() {}
+    virtual void Update() {}
+    virtual void LateUpdate() {}
+    virtual void OnDisable() {}
+    virtual void OnDestroy() {}
+
+    GameObject* gameObject() const { return gameObject_; }
+    Transform* transform() const;
+    // The name of the object the component is on.
+    const std::string& name() const;
+
+    bool enabled() const { return enabled_; }
+    // Enables or disables the component; OnEnable/OnDisable follow when its object is active.
+    void SetEnabled(bool value);
+    // Enabled and on an object that is active in the hierarchy.
+    bool isActiveAndEnabled() const;
+
+    // The first component of type T on the same object, or nullptr.
+    template <typename T>
+    T* GetComponent() const;
+
+    // Runs the routine at once up to its first wait, then leaves it to the engine.
+    RoutineId StartRoutine(Routine routine);
+    // Stops one routine this component started (nothing when it has ended).
+    void StopRoutine(RoutineId id);
+    // Stops every routine this component started.
+    void StopAllRoutines();
+
+protected:
+    Component() = default;
+    // A copy is a new component: it belongs to no object yet and has not run.
+    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component& operator=(const Component&) = delete;
+
+private:
+    friend class GameObject;
+    friend class Engine;
+
+    GameObject* gameObject_ = nullptr;
+    bool enabled_ = true;
+    bool awakened_ = false;
+    bool started_ = false;
+    bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
+    int registryIndex_ = -1;
+    std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,522 @@
+#include "engine/core/Engine.hpp"
+
+#include <algorithm>
+#include <cassert>
+#include <stdexcept>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+
+namespace engine {
+
+namespace {
+
+Engine* gCurrent = nullptr;
+
+// Float seconds (a WaitSeconds, a destroy delay) meet double game time: a wait of 0.2 s that started at
+// 1/60 s is due in the frame at 13/60 s even though the sums differ in the last bits.
+constexpr double kTimeSlack = 1e-5;
+
+uint32_t SeedFromMachine() {
+    std::random_device device;
+    return device();
+}
+
+}  // namespace
+
+Engine::Engine(EngineOptions options)
+    : options_(std::move(options)),
+      active_(std::make_unique<Scene>("Untitled")),
+      persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
+      random_(options_.seed ? *options_.seed : SeedFromMachine()),
+      width_(options_.width),
+      height_(options_.height),
+      startedAt_(std::chrono::steady_clock::now()),
+      previous_(gCurrent) {
+    gCurrent = this;
+    prefs_ = std::make_unique<PrefsStore>(options_.prefsPath);
+}
+
+Engine::~Engine() {
+    // Objects go first, while the engine is still current, so their OnDestroy can use it.
+    for (Scene* scene : {active_.get(), persistent_.get()}) {
+        for (GameObject* root : scene->GetRootGameObjects()) DestroyObjectTree(root);
+    }
+    for (auto& r : routines_) {
+        if (r.handle) r.handle.destroy();
+    }
+    routines_.clear();
+    active_.reset();
+    persistent_.reset();
+    prefs_.reset();
+    if (gCurrent == this) gCurrent = previous_;
+}
+
+Engine& Engine::Current() {
+    if (!gCurrent) throw std::logic_error("no engine is running");
+    return *gCurrent;
+}
+
+bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+double Engine::realtimeSinceStartup() const {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+}
+
+int Engine::routineCount() const {
+    return int(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return bool(r.handle); }));
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// The frame
+
+template <typename F>
+void Engine::ForEachComponent(F&& f) {
+    // Components added during the pass are not started yet, so they are skipped until their Start ran.
+    size_t count = registry_.size();
+    for (size_t i = 0; i < count; ++i) {
+        Component* c = registry_[i];
+        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) f(c);
+    }
+}
+
+void Engine::Frame(double dt) {
+    Engine* outer = gCurrent;
+    gCurrent = this;
+    if (dt < 0.0) dt = 0.0;
+    if (options_.realTime) dt = std::min(dt, kMaxFrameTime);
+
+    // 1. Clock and input.
+    ++frame_;
+    time_ += dt;
+    deltaTime_ = dt;
+    input_.BeginFrame();
+
+    // 2. Start what has not started.
+    StartPending();
+
+    // 3. Fixed steps.
+    while (fixedTime_ + kFixedStep <= time_ + 1e-9) {
+        fixedTime_ += kFixedStep;
+        ++fixedSteps_;
+        inFixedStep_ = true;
+        StartPending();
+        ForEachComponent([](Component* c) { c->FixedUpdate(); });
+        inFixedStep_ = false;
+    }
+
+    // 4. Update.
+    ForEachComponent([](Component* c) { c->Update(); });
+
+    // 5. Routines waiting for the next frame or for time to pass.
+    ResumeRoutines(false);
+
+    // 6. LateUpdate.
+    ForEachComponent([](Component* c) { c->LateUpdate(); });
+
+    // 7. Destruction takes effect.
+    ProcessDestroys();
+
+    // 8. Render.
+    if (renderer_) renderer_->Render(*this);
+
+    // 9. End of frame.
+    ResumeRoutines(true);
+    ProcessDestroys();
+    for (auto& service : services_) service->EndFrame(*this);
+
+    // 10. Scene load.
+    if (requestedScene_) ApplySceneLoad();
+
+    CompactRegistry();
+    gCurrent = outer ? outer : this;
+}
+
+void Engine::RunFrames(int count, double dt) {
+    for (int i = 0; i < count; ++i) Frame(dt);
+}
+
+void Engine::RunFor(double seconds, double dt) {
+    double end = time_ + seconds - kTimeSlack;
+    while (time_ < end) Frame(dt);
+}
+
+void Engine::StartPending() {
+    if (pendingStart_.empty()) return;
+    auto pending = std::move(pendingStart_);
+    pendingStart_.clear();
+    for (auto& ref : pending) {
+        Component* c = ref.get();
+        if (!c || c->started_) continue;
+        if (c->awakened_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->gameObject_->destroying_) {
+            RunStart(c);
+        } else {
+            pendingStart_.push_back(std::move(ref));
+        }
+    }
+}
+
+void Engine::RunStart(Component* c) {
+    c->started_ = true;
+    c->Start();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Components and their lifecycle
+
+void Engine::Register(Component* component) {
+    component->registryIndex_ = int(registry_.size());
+    registry_.push_back(component);
+    ++liveComponents_;
+}
+
+void Engine::Unregister(Component* component) {
+    if (component->registryIndex_ < 0) return;
+    registry_[size_t(component->registryIndex_)] = nullptr;
+    component->registryIndex_ = -1;
+    registryHasHoles_ = true;
+    --liveComponents_;
+}
+
+void Engine::CompactRegistry() {
+    if (!registryHasHoles_) return;
+    size_t kept = 0;
+    for (Component* c : registry_) {
+        if (!c) continue;
+        c->registryIndex_ = int(kept);
+        registry_[kept++] = c;
+    }
+    registry_.resize(kept);
+    registryHasHoles_ = false;
+}
+
+void Engine::ComponentAdded(Component* component) {
+    // A transform takes part in no phase.
+    if (dynamic_cast<Transform*>(component)) {
+        component->awakened_ = component->started_ = true;
+        return;
+    }
+    Register(component);
+    pendingStart_.emplace_back(component);
+    if (buildDepth_ > 0) {
+        pendingAwake_.emplace_back(component);
+    } else if (component->gameObject_->activeInHierarchy_) {
+        RunAwake(component);
+        if (component->enabled_) NotifyEnable(component);
+    }
+}
+
+void Engine::RunAwake(Component* c) {
+    if (c->awakened_) return;
+    c->awakened_ = true;
+    c->Awake();
+}
+
+void Engine::NotifyEnable(Component* c) {
+    if (c->enableNotified_) return;
+    c->enableNotified_ = true;
+    c->OnEnable();
+}
+
+void Engine::NotifyDisable(Component* c) {
+    if (!c->enableNotified_) return;
+    c->enableNotified_ = false;
+    c->OnDisable();
+}
+
+void Engine::ComponentEnabledChanged(Component* component) {
+    GameObject* go = component->gameObject_;
+    if (!go->activeInHierarchy_ || !component->awakened_) return;
+    if (component->enabled_) {
+        NotifyEnable(component);
+    } else {
+        NotifyDisable(component);
+    }
+}
+
+GameObject* Engine::Build(const std::function<GameObject*()>& build) {
+    ++buildDepth_;
+    GameObject* root = nullptr;
+    try {
+        root = build();
+    } catch (...) {
+        --buildDepth_;
+        throw;
+    }
+    if (--buildDepth_ == 0) {
+        // Awake (and OnEnable) of everything the builder made, in the order it was added.
+        while (!pendingAwake_.empty()) {
+            auto batch = std::move(pendingAwake_);
+            pendingAwake_.clear();
+            for (auto& ref : batch) {
+                Component* c = ref.get();
+                if (!c || !c->gameObject_->activeInHierarchy_ || c->gameObject_->destroying_) continue;
+                RunAwake(c);
+                if (c->enabled_ && c->gameObject_->activeInHierarchy_) NotifyEnable(c);
+            }
+        }
+    }
+    return root;
+}
+
+void Engine::ObjectActiveChanged(GameObject* object) {
+    Transform* parent = object->transform_->parent_;
+    bool parentActive = !parent || parent->gameObject()->activeInHierarchy_;
+    RefreshActivation(object, parentActive);
+}
+
+void Engine::RefreshActivation(GameObject* object, bool parentActive) {
+    bool active = parentActive && object->activeSelf_;
+    if (active == object->activeInHierarchy_) return;
+    object->activeInHierarchy_ = active;
+    // Index loop: a handler may add components to the object.
+    for (size_t i = 0; i < object->components_.size(); ++i) {
+        Component* c = object->components_[i].get();
+        if (active) {
+            if (buildDepth_ > 0 && !c->awakened_) continue;  // the build's end awakes it
+            RunAwake(c);
+            if (c->enabled_ && object->activeInHierarchy_) NotifyEnable(c);
+        } else {
+            NotifyDisable(c);
+            StopRoutines(c);
+        }
+        if (object->activeInHierarchy_ != active) return;  // a handler flipped it back
+    }
+    for (Transform* child : std::vector<Transform*>(object->transform_->children_)) {
+        RefreshActivation(child->gameObject(), active);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Destruction
+
+void Engine::MarkForDestroy(Object* object, float delay) {
+    destroys_.push_back({object->handle(), time() + double(std::max(delay, 0.0f))});
+}
+
+void Engine::ProcessDestroys() {
+    if (destroys_.empty()) return;
+    // OnDestroy handlers may mark more; those wait for the next pass unless already due.
+    while (true) {
+        std::vector<Object*> due;
+        auto keep = destroys_.begin();
+        for (auto it = destroys_.begin(); it != destroys_.end(); ++it) {
+            if (!it->target->target) continue;
+            if (it->due <= time_ + kTimeSlack) {
+                due.push_back(it->target->target);
+            } else {
+                *keep++ = std::move(*it);
+            }
+        }
+        destroys_.erase(keep, destroys_.end());
+        if (due.empty()) return;
+        // Handles keep their targets honest: an earlier entry may have taken a later one with it.
+        std::vector<std::shared_ptr<detail::Handle>> handles;
+        for (Object* o : due) handles.push_back(o->handle());
+        for (auto& h : handles) {
+            if (h->target) DestroyNow(h->target);
+        }
+    }
+}
+
+void Engine::DestroyNow(Object* object) {
+    if (auto* go = dynamic_cast<GameObject*>(object)) {
+        DestroyObjectTree(go);
+    } else if (auto* transform = dynamic_cast<Transform*>(object)) {
+        LogWarning("Cannot destroy the Transform of \"{}\" on its own; destroy the object instead",
+                   transform->gameObject()->name);
+    } else if (auto* c = dynamic_cast<Component*>(object)) {
+        DestroyComponent(c);
+    }
+}
+
+void Engine::DestroyComponent(Component* c) {
+    GameObject* go = c->gameObject_;
+    NotifyDisable(c);
+    StopRoutines(c);
+    if (c->awakened_) c->OnDestroy();
+    Unregister(c);
+    auto& list = go->components_;
+    auto it = std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void Engine::DestroyObjectTree(GameObject* root) {
+    if (root->destroying_) return;
+    // Collect the subtree, parents first.
+    std::vector<GameObject*> tree{root};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        tree[i]->destroying_ = true;
+        for (Transform* child : tree[i]->transform_->children_) {
+            if (!child->gameObject()->destroying_) tree.push_back(child->gameObject());
+        }
+    }
+    for (GameObject* go : tree) {
+        for (size_t i = 0; i < go->components_.size(); ++i) {
+            Component* c = go->components_[i].get();
+            NotifyDisable(c);
+            StopRoutines(c);
+            if (c->awakened_ && c != go->transform_) c->OnDestroy();
+            Unregister(c);
+        }
+    }
+    if (Transform* parent = root->transform_->parent_) {
+        auto& siblings = parent->children_;
+        siblings.erase(std::remove(siblings.begin(), siblings.end(), root->transform_), siblings.end());
+        root->transform_->parent_ = nullptr;
+    }
+    // Children first, so a parent never goes while something still hangs below it.
+    for (auto it = tree.rbegin(); it != tree.rend(); ++it) {
+        GameObject* go = *it;
+        if (Scene* scene = go->scene_) scene->Release(go).reset();
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Routines
+
+RoutineId Engine::StartRoutine(Component* owner, Routine routine) {
+    Routine::Handle handle = routine.Release();
+    if (!handle) return 0;
+    RoutineId id = nextRoutineId_++;
+    routines_.push_back({id, owner, handle});
+    Resume(routines_.size() - 1);
+    return id;
+}
+
+void Engine::Resume(size_t index) {
+    Routine::Handle handle = routines_[index].handle;
+    routines_[index].running = true;
+    ++resuming_;
+    handle.resume();
+    --resuming_;
+    // The vector may have grown while it ran; look the entry up again.
+    RoutineEntry& entry = routines_[index];
+    entry.running = false;
+    if (handle.done() || entry.stopped) {
+        handle.destroy();
+        entry.handle = {};
+        entry.owner = nullptr;
+    }
+}
+
+void Engine::NoteSuspend(Routine::promise_type& promise, RoutineWait wait, float seconds) {
+    promise.wait = wait;
+    promise.suspendFrame = frame_;
+    promise.suspendedAtEndOfFrame = inEndOfFrame_;
+    promise.resumeAt = time() + double(seconds);
+}
+
+void Engine::ResumeRoutines(bool endOfFrame) {
+    inEndOfFrame_ = endOfFrame;
+    size_t count = routines_.size();
+    for (size_t i = 0; i < count; ++i) {
+        RoutineEntry& entry = routines_[i];
+        if (!entry.handle || entry.stopped) continue;
+        const auto& p = entry.handle.promise();
+        bool due = false;
+        if (endOfFrame) {
+            due = p.wait == RoutineWait::EndOfFrame && !(p.suspendFrame == frame_ && p.suspendedAtEndOfFrame);
+        } else if (p.suspendFrame < frame_) {
+            due = p.wait == RoutineWait::NextFrame ||
+                  (p.wait == RoutineWait::Seconds && time_ >= p.resumeAt - kTimeSlack);
+        }
+        if (due) Resume(i);
+    }
+    inEndOfFrame_ = false;
+    CollectFinishedRoutines();
+}
+
+void Engine::CollectFinishedRoutines() {
+    if (resuming_ > 0) return;
+    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
+                                   [](const RoutineEntry& r) { return !r.handle; }),
+                    routines_.end());
+}
+
+void Engine::StopRoutine(Component* owner, RoutineId id) {
+    for (auto& entry : routines_) {
+        if (entry.id != id || entry.owner != owner || !entry.handle) continue;
+        if (entry.running) {
+            entry.stopped = true;  // it ends when it next suspends
+        } else {
+            entry.handle.destroy();
+            entry.handle = {};
+            entry.owner = nullptr;
+        }
+    }
+}
+
+void Engine::StopRoutines(Component* owner) {
+    for (auto& entry : routines_) {
+        if (entry.owner != owner || !entry.handle) continue;
+        if (entry.running) {
+            entry.stopped = true;
+        } else {
+            entry.handle.destroy();
+            entry.handle = {};
+            entry.owner = nullptr;
+        }
+    }
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Scenes
+
+void Engine::RegisterScene(const std::string& name, std::function<void()> build) {
+    scenes_[name] = std::move(build);
+}
+
+bool Engine::HasScene(const std::string& name) const { return scenes_.count(name) != 0; }
+
+void Engine::RequestScene(const std::string& name) {
+    if (!HasScene(name)) {
+        LogError("Scene \"{}\" does not exist; staying in \"{}\"", name, active_->name());
+        return;
+    }
+    requestedScene_ = name;
+}
+
+bool Engine::LoadSceneNow(const std::string& name) {
+    if (!HasScene(name)) {
+        LogError("Scene \"{}\" does not exist; staying in \"{}\"", name, active_->name());
+        return false;
+    }
+    requestedScene_ = name;
+    ApplySceneLoad();
+    return true;
+}
+
+void Engine::ApplySceneLoad() {
+    std::string name = *requestedScene_;
+    requestedScene_.reset();
+    for (GameObject* root : active_->GetRootGameObjects()) DestroyObjectTree(root);
+    active_ = std::make_unique<Scene>(name);
+    Log("Loaded scene \"{}\"", name);
+    Build([&]() -> GameObject* {
+        scenes_.at(name)();
+        return nullptr;
+    });
+}
+
+void Engine::DontDestroyOnLoad(GameObject* object) {
+    if (!object) return;
+    GameObject* root = object->transform_->root()->gameObject();
+    MoveToScene(root, persistent_.get());
+}
+
+void Engine::MoveToScene(GameObject* object, Scene* scene) {
+    if (!scene) return;
+    std::vector<GameObject*> tree{object};
+    for (size_t i = 0; i < tree.size(); ++i) {
+        for (Transform* child : tree[i]->transform_->children_) tree.push_back(child->gameObject());
+    }
+    for (GameObject* go : tree) {
+        if (go->scene_ == scene || !go->scene_) continue;
+        scene->Adopt(go->scene_->Release(go));
+    }
+}
+
+}  // namespace engine

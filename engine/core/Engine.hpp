@@ -1,0 +1,205 @@
+#pragma once
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Resources.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/input/Input.hpp"
+
+namespace engine {
+
+class Component;
+class GameObject;
+class Object;
+class PrefsStore;
+class Engine;
+
+// Draws a frame (step 8 of the frame). The null backend draws nothing; the window has the GLES one.
+class RenderBackend {
+public:
+    virtual ~RenderBackend() = default;
+    virtual void Render(Engine& engine) = 0;
+};
+
+// Something the engine steps once per frame after rendering (the audio mixer's bookkeeping, say).
+class FrameService {
+public:
+    virtual ~FrameService() = default;
+    virtual void EndFrame(Engine& engine) = 0;
+};
+
+struct EngineOptions {
+    // Real-time play clamps a frame's time to 0.1 s so a stall never becomes a burst of fixed steps.
+    bool realTime = false;
+    // Seed of Random; drawn from the machine when unset.
+    std::optional<uint32_t> seed;
+    // The preference file; empty keeps preferences in memory only.
+    std::filesystem::path prefsPath;
+    int width = 540;
+    int height = 960;
+};
+
+// Owns everything of a running game: the scenes, the clock, input, random numbers, resources, the
+// preference store and the backends, and runs a frame. Static facades (Time, Input, Random, PlayerPrefs,
+// GameObject::Find...) reach the engine made last. Tests make a fresh one each.
+class Engine {
+public:
+    static constexpr double kFixedStep = 0.02;
+    static constexpr double kMaxFrameTime = 0.1;
+
+    explicit Engine(EngineOptions options = {});
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    // The engine the facades use.
+    static Engine& Current();
+    static bool HasCurrent();
+
+    // Runs one frame of `dt` seconds of game time.
+    void Frame(double dt);
+    // Runs `count` frames of `dt` seconds each.
+    void RunFrames(int count, double dt = 1.0 / 60.0);
+    // Runs frames of `dt` until at least `seconds` of game time have passed.
+    void RunFor(double seconds, double dt = 1.0 / 60.0);
+
+    // Scenes by name: `build` makes the scene's objects in the (fresh) active scene.
+    void RegisterScene(const std::string& name, std::function<void()> build);
+    bool HasScene(const std::string& name) const;
+    // Asks for a scene load at the end of this frame; an unknown name is logged and changes nothing.
+    void RequestScene(const std::string& name);
+    // Loads a scene at once (start-up and tests, between frames).
+    bool LoadSceneNow(const std::string& name);
+    Scene& activeScene() { return *active_; }
+    Scene& persistentScene() { return *persistent_; }
+
+    // Runs `build` with Awake deferred until it returns, so components see the values it sets.
+    GameObject* Build(const std::function<GameObject*()>& build);
+
+    InputState& input() { return input_; }
+    RandomSource& random() { return random_; }
+    ResourceStore& resources() { return resources_; }
+    PrefsStore& prefs() { return *prefs_; }
+    const EngineOptions& options() const { return options_; }
+
+    void SetRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
+    RenderBackend* renderer() const { return renderer_.get(); }
+    void AddFrameService(std::shared_ptr<FrameService> service) { services_.push_back(std::move(service)); }
+
+    double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+    double deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
+    int64_t frameCount() const { return frame_; }
+    double realtimeSinceStartup() const;
+    int screenWidth() const { return width_; }
+    int screenHeight() const { return height_; }
+    void SetScreenSize(int width, int height) {
+        width_ = width;
+        height_ = height;
+    }
+    // Fixed steps run since start.
+    int64_t fixedStepCount() const { return fixedSteps_; }
+    // Components alive and registered (for benchmarks and diagnostics).
+    int componentCount() const { return liveComponents_; }
+    int routineCount() const;
+
+    // Every loaded scene: the active one, then the persistent one.
+    std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
+
+    // --- used by the engine's own classes ---
+    void Register(Component* component);
+    void Unregister(Component* component);
+    void ComponentAdded(Component* component);
+    void ComponentEnabledChanged(Component* component);
+    void ObjectActiveChanged(GameObject* object);
+    void MarkForDestroy(Object* object, float delay);
+    void DestroyNow(Object* object);
+    RoutineId StartRoutine(Component* owner, Routine routine);
+    void StopRoutine(Component* owner, RoutineId id);
+    void StopRoutines(Component* owner);
+    void NoteSuspend(Routine::promise_type& promise, RoutineWait wait, float seconds);
+    void DontDestroyOnLoad(GameObject* object);
+    // Moves an object and its descendants into another scene.
+    void MoveToScene(GameObject* object, Scene* scene);
+
+private:
+    struct RoutineEntry {
+        RoutineId id = 0;
+        Component* owner = nullptr;
+        Routine::Handle handle;
+        bool running = false;
+        bool stopped = false;
+    };
+    struct PendingDestroy {
+        std::shared_ptr<detail::Handle> target;
+        double due = 0.0;
+    };
+
+    void StartPending();
+    void RunStart(Component* c);
+    void RunAwake(Component* c);
+    void NotifyEnable(Component* c);
+    void NotifyDisable(Component* c);
+    template <typename F>
+    void ForEachComponent(F&& f);
+    void CompactRegistry();
+    void ResumeRoutines(bool endOfFrame);
+    void Resume(size_t index);
+    void CollectFinishedRoutines();
+    void ProcessDestroys();
+    void DestroyObjectTree(GameObject* object);
+    void DestroyComponent(Component* component);
+    void ApplySceneLoad();
+    void RefreshActivation(GameObject* object, bool parentActive);
+
+    EngineOptions options_;
+    std::unique_ptr<Scene> active_;
+    std::unique_ptr<Scene> persistent_;
+    std::map<std::string, std::function<void()>> scenes_;
+    std::optional<std::string> requestedScene_;
+
+    InputState input_;
+    RandomSource random_;
+    ResourceStore resources_;
+    std::unique_ptr<PrefsStore> prefs_;
+    std::unique_ptr<RenderBackend> renderer_;
+    std::vector<std::shared_ptr<FrameService>> services_;
+
+    std::vector<Component*> registry_;
+    bool registryHasHoles_ = false;
+    int liveComponents_ = 0;
+    std::vector<Ref<Component>> pendingAwake_;
+    std::vector<Ref<Component>> pendingStart_;
+    int buildDepth_ = 0;
+
+    std::vector<RoutineEntry> routines_;
+    RoutineId nextRoutineId_ = 1;
+    bool inEndOfFrame_ = false;
+    int resuming_ = 0;
+
+    std::vector<PendingDestroy> destroys_;
+
+    double time_ = 0.0;
+    double fixedTime_ = 0.0;
+    double deltaTime_ = 0.0;
+    bool inFixedStep_ = false;
+    int64_t frame_ = 0;
+    int64_t fixedSteps_ = 0;
+    int width_;
+    int height_;
+    std::chrono::steady_clock::time_point startedAt_;
+    Engine* previous_ = nullptr;
+};
+
+}  // namespace engine

@@ -1,0 +1,116 @@
+#include "engine/physics/Physics.hpp"
+
+#include <algorithm>
+#include <cmath>
+
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/physics/Rigidbody.hpp"
+
+namespace engine {
+
+bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) const {
+    // Slab test in the box's local space; distances are carried back to world space.
+    glm::mat4 toLocal = transform()->worldToLocalMatrix();
+    glm::vec3 o = glm::vec3(toLocal * glm::vec4(ray.origin, 1.0f)) - center;
+    glm::vec3 d = glm::vec3(toLocal * glm::vec4(ray.direction, 0.0f));
+    glm::vec3 half = glm::abs(size) * 0.5f;
+    float tMin = 0.0f, tMax = 1e30f;
+    int axisHit = -1;
+    float sign = 1.0f;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (std::abs(d[axis]) < 1e-12f) {
+            if (o[axis] < -half[axis] || o[axis] > half[axis]) return false;
+            continue;
+        }
+        float t1 = (-half[axis] - o[axis]) / d[axis];
+        float t2 = (half[axis] - o[axis]) / d[axis];
+        float s = -1.0f;
+        if (t1 > t2) {
+            std::swap(t1, t2);
+            s = 1.0f;
+        }
+        if (t1 > tMin) {
+            tMin = t1;
+            axisHit = axis;
+            sign = s;
+        }
+        tMax = std::min(tMax, t2);
+        if (tMin > tMax) return false;
+    }
+    // The local parameter t is the same along the world ray, since the map is affine.
+    glm::vec3 worldPoint = ray.origin + ray.direction * tMin;
+    float distance = glm::length(worldPoint - ray.origin);
+    if (distance > maxDistance) return false;
+    glm::vec3 localNormal(0.0f);
+    if (axisHit >= 0) localNormal[axisHit] = sign;
+    hit.point = worldPoint;
+    hit.distance = distance;
+    hit.normal = axisHit >= 0 ? glm::normalize(glm::vec3(glm::transpose(toLocal) * glm::vec4(localNormal, 0.0f)))
+                              : -ray.direction;
+    return true;
+}
+
+bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
+    Ray r = ray;
+    if (glm::dot(r.direction, r.direction) < 1e-12f) return false;
+    r.direction = glm::normalize(r.direction);
+    bool found = false;
+    for (Scene* scene : Engine::Current().loadedScenes()) {
+        for (GameObject* go : scene->objects()) {
+            if (!go->activeInHierarchy() || !(layerMask & (1 << go->layer))) continue;
+            for (Collider* c : go->GetComponents<Collider>()) {
+                if (!c->enabled()) continue;
+                RaycastHit candidate;
+                if (c->Raycast(r, found ? hit.distance : maxDistance, candidate)) {
+                    candidate.collider = c;
+                    candidate.transform = go->transform();
+                    hit = candidate;
+                    found = true;
+                }
+            }
+        }
+    }
+    return found;
+}
+
+void Rigidbody::AddForce(const glm::vec3& force) { force_ += force; }
+
+void Rigidbody::AddTorque(const glm::vec3& torque) { torque_ += torque; }
+
+void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius) {
+    glm::vec3 away = transform()->position() - position;
+    float distance = glm::length(away);
+    if (radius > 0.0f && distance > radius) return;
+    glm::vec3 direction = distance > 1e-6f ? away / distance : glm::vec3(0.0f, 1.0f, 0.0f);
+    float falloff = radius > 0.0f ? 1.0f - distance / radius : 1.0f;
+    // Like a blast: an impulse, not a force spread over a step.
+    AddImpulse(direction * force * falloff);
+}
+
+void Rigidbody::FixedUpdate() {
+    float dt = float(Engine::kFixedStep);
+    if (isKinematic) {
+        force_ = torque_ = glm::vec3(0.0f);
+        return;
+    }
+    glm::vec3 acceleration = force_ / mass + (useGravity ? kGravity : glm::vec3(0.0f));
+    velocity += acceleration * dt;
+    velocity *= std::max(0.0f, 1.0f - drag * dt);
+    angularVelocity += torque_ / mass * dt;
+    angularVelocity *= std::max(0.0f, 1.0f - angularDrag * dt);
+    force_ = torque_ = glm::vec3(0.0f);
+
+    Transform* t = transform();
+    t->SetPosition(t->position() + velocity * dt);
+    float speed = glm::length(angularVelocity);
+    if (speed > 1e-6f) {
+        glm::quat spin = glm::angleAxis(speed * dt, angularVelocity / speed);
+        t->SetRotation(glm::normalize(spin * t->rotation()));
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+namespace engine {
+
+// Static access to the current engine's preference store. Getters return the default when the key is
+// absent or holds the other kind; setters change memory until Save().
+class PlayerPrefs {
+public:
+    static int GetInt(const std::string& key, int defaultValue = 0);
+    static float GetFloat(const std::string& key, float defaultValue = 0.0f);
+    static void SetInt(const std::string& key, int value);
+    static void SetFloat(const std::string& key, float value);
+    static bool HasKey(const std::string& key);
+    static void DeleteKey(const std::string& key);
+    // Writes every changed key in one transaction; false when the write failed (changes stay pending).
+    static bool Save();
+};
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/render/Camera.hpp"
+
+#include <cmath>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtx/quaternion.hpp>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/RenderTexture.hpp"
+
+namespace engine {
+
+Camera* Camera::main() {
+    Camera* first = nullptr;
+    for (Scene* scene : Engine::Current().loadedScenes()) {
+        for (GameObject* go : scene->objects()) {
+            if (!go->activeInHierarchy()) continue;
+            Camera* c = go->GetComponent<Camera>();
+            if (!c || !c->enabled()) continue;
+            if (go->name == "Main Camera") return c;
+            if (!first) first = c;
+        }
+    }
+    return first;
+}
+
+int Camera::pixelWidth() const { return targetTexture ? targetTexture->width() : Screen::width(); }
+int Camera::pixelHeight() const { return targetTexture ? targetTexture->height() : Screen::height(); }
+
+float Camera::aspect() const {
+    int h = pixelHeight();
+    return h > 0 ? float(pixelWidth()) / float(h) : 1.0f;
+}
+
+glm::mat4 Camera::worldToCameraMatrix() const {
+    // Position and rotation only: a scaled camera object does not distort the view.
+    Transform* t = transform();
+    glm::mat4 cameraToWorld = glm::translate(glm::mat4(1.0f), t->position()) * glm::mat4_cast(t->rotation());
+    return glm::inverse(cameraToWorld);
+}
+
+glm::mat4 Camera::projectionMatrix() const {
+    return glm::perspectiveLH_NO(glm::radians(fieldOfView), aspect(), nearClipPlane, farClipPlane);
+}
+
+Ray Camera::ScreenPointToRay(const glm::vec2& screenPoint) const {
+    float w = float(pixelWidth()), h = float(pixelHeight());
+    glm::vec2 ndc(w > 0 ? 2.0f * screenPoint.x / w - 1.0f : 0.0f, h > 0 ? 2.0f * screenPoint.y / h - 1.0f : 0.0f);
+    float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
+    glm::vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f);
+    glm::quat rotation = transform()->rotation();
+    Ray ray;
+    ray.origin = transform()->position() + rotation * (local * nearClipPlane);
+    ray.direction = glm::normalize(rotation * local);
+    return ray;
+}
+
+glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
+    glm::vec4 view = worldToCameraMatrix() * glm::vec4(world, 1.0f);
+    glm::vec4 clip = projectionMatrix() * view;
+    if (std::abs(clip.w) < 1e-12f) return {0.0f, 0.0f, view.z};
+    glm::vec2 ndc = glm::vec2(clip) / clip.w;
+    return {(ndc.x + 1.0f) * 0.5f * float(pixelWidth()), (ndc.y + 1.0f) * 0.5f * float(pixelHeight()), view.z};
+}
+
+glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
+    Ray ray = ScreenPointToRay(glm::vec2(screenPoint));
+    glm::vec3 forward = transform()->forward();
+    // Along the ray until the point is z in front of the camera.
+    float along = glm::dot(ray.direction, forward);
+    glm::vec3 eye = transform()->position();
+    return eye + ray.direction * (screenPoint.z / (along > 1e-6f ? along : 1.0f));
+}
+
+}  // namespace engine

@@ -1,0 +1,130 @@
+#include "game/player/PDOScript.hpp"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <variant>
+
+#include "engine/core/Time.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
+
+namespace game {
+
+namespace {
+
+// One entry of the stored profile: its key and the field it holds.
+struct PersistedField {
+    const char* key;
+    std::variant<int PDOScript::*, float PDOScript::*> field;
+};
+
+// The stored profile, in the order it is loaded and saved. The keys are what players' devices already
+// hold, so they never change.
+const std::array<PersistedField, 19> kPersistedFields{{
+    {"UnlockedLevels", &PDOScript::UNLOCKED_LEVELS},
+    {"UnlockedWeapons", &PDOScript::UNLOCKED_WEAPONS},
+    {"CurrentWorld", &PDOScript::CURRENT_WORLD},
+    {"CurrentLevel", &PDOScript::CURRENT_LEVEL},
+    {"HealthUpgradeLevel", &PDOScript::HEALTH_UPGRADE_LEVEL},
+    {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL},
+    {"ShieldUpgradeLevel", &PDOScript::SHIELD_UPGRADE_LEVEL},
+    {"IncomeUpgradeLevel", &PDOScript::INCOME_UPGRADE_LEVEL},
+    {"RepairTileUpgradeLevel", &PDOScript::REPAIR_TILE_UPGRADE_LEVEL},
+    {"SpecialTileUpgradeLevel", &PDOScript::SPECIAL_TILE_UPGRADE_LEVEL},
+    {"MaxHealth", &PDOScript::MAX_HEALTH},
+    {"Slot1", &PDOScript::SLOT_1},
+    {"Slot2", &PDOScript::SLOT_2},
+    {"Slot1Target", &PDOScript::SLOT_1_TARGET},
+    {"Slot2Target", &PDOScript::SLOT_2_TARGET},
+    {"Money", &PDOScript::MONEY},
+    {"enemiesNeutralized", &PDOScript::enemiesNeutralized},
+    {"totalMoneyCollected", &PDOScript::totalMoneyCollected},
+    {"totalTimeSpentInGame", &PDOScript::totalTimeSpentInGame},
+}};
+
+// The current value is the default, so a key that is missing leaves the field alone.
+void Load(const char* key, int& value) { value = engine::PlayerPrefs::GetInt(key, value); }
+void Load(const char* key, float& value) { value = engine::PlayerPrefs::GetFloat(key, value); }
+void Store(const char* key, int value) { engine::PlayerPrefs::SetInt(key, value); }
+void Store(const char* key, float value) { engine::PlayerPrefs::SetFloat(key, value); }
+
+// Saved values are not validated, so products of them are worked out wide and pinned to the int range
+// rather than left to overflow.
+int Saturate(int64_t value) {
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
+}
+
+constexpr int kNewestLevelRewardFactor = 10;
+constexpr int kRecentLevelRewardFactor = 3;
+constexpr int kOldLevelReward = 1;
+// The newest open level and the two below it pay by their level number; older ones pay the token reward.
+constexpr int kRecentLevelSpan = 4;
+constexpr float kMoneyPerExperience = 10.0f;
+
+}  // namespace
+
+void PDOScript::Start() { nextCount = 1; }
+
+void PDOScript::Update() {
+    // Counts at most one second per frame, so a long stall adds a single second.
+    const float now = engine::Time::time();
+    if (now > float(nextCount)) {
+        nextCount = int(now + 1.0f);
+        ++totalTimeSpentInGame;
+    }
+}
+
+void PDOScript::LoadData() {
+    // The main menu reloads on every visit, while the counter has kept running since the last save. The
+    // counter only ever grows, so the seconds counted here win over an older stored value.
+    const int countedSeconds = totalTimeSpentInGame;
+    for (const PersistedField& entry : kPersistedFields) {
+        std::visit([&](auto field) { Load(entry.key, this->*field); }, entry.field);
+    }
+    totalTimeSpentInGame = std::max(totalTimeSpentInGame, countedSeconds);
+    UpdateExperience();
+}
+
+void PDOScript::SaveData() {
+    for (const PersistedField& entry : kPersistedFields) {
+        std::visit([&](auto field) { Store(entry.key, this->*field); }, entry.field);
+    }
+    // The store logs a failed write itself and keeps the changes for the next save.
+    engine::PlayerPrefs::Save();
+    UpdateExperience();
+}
+
+WeaponType PDOScript::GetWeaponTypeByID(int weaponTypeId) {
+    switch (weaponTypeId) {
+        case 1:
+            return WeaponType::PLASMA_BEAM;
+        case 2:
+            return WeaponType::ORANGE_BEAM;
+        case 3:
+            return WeaponType::TURRET;
+        default:
+            return WeaponType::MISSILE;
+    }
+}
+
+int PDOScript::CalculateRewarForLevel(int levelId) const {
+    const int64_t levelNumber = int64_t(levelId) + 1;
+    if (levelNumber >= UNLOCKED_LEVELS) return Saturate(levelNumber * kNewestLevelRewardFactor);
+    if (int64_t(UNLOCKED_LEVELS) - levelId < kRecentLevelSpan) {
+        return Saturate(levelNumber * kRecentLevelRewardFactor);
+    }
+    return kOldLevelReward;
+}
+
+void PDOScript::CheckAndUnlock() {
+    if (CURRENT_LEVEL >= UNLOCKED_LEVELS) UNLOCKED_LEVELS = CURRENT_LEVEL + 1;
+}
+
+void PDOScript::UpdateExperience() {
+    const auto moneyPart = int64_t(std::floor(float(totalMoneyCollected) / kMoneyPerExperience));
+    experience = Saturate(int64_t(UNLOCKED_LEVELS) * (int64_t(enemiesNeutralized) + moneyPart));
+}
+
+}  // namespace game

@@ -1,0 +1,74 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "game/player/WeaponType.hpp"
+
+namespace game {
+
+// The player profile: the world and level being played, what is open, the money, the six upgrade lines,
+// the two weapon slots and the lifetime statistics. It lives on the scene object "PDO", which survives
+// scene loads and also carries the level catalogue (LevelsDOScript). Every screen and the battle find it
+// by that name and read and write its fields directly; the main menu reloads it from the preferences
+// store each time it starts, and the screens ask it to save itself after every change that matters.
+class PDOScript : public engine::Component {
+public:
+    // World being played, counted from 1.
+    int CURRENT_WORLD = 1;
+    // Level index being played or preselected, counted from 0 across all worlds. A new player starts on
+    // index 1, which is still locked; the level selection shows it as such.
+    int CURRENT_LEVEL = 1;
+    // Every level index below this value may be played.
+    int UNLOCKED_LEVELS = 1;
+    // Weapon IDs 0 to UNLOCKED_WEAPONS - 1 may be put in a slot.
+    int UNLOCKED_WEAPONS = 2;
+    // Weapon ID and target choice (0 random, 1 most powerful, 2 weakest) of each weapon slot.
+    int SLOT_1 = 0;
+    int SLOT_1_TARGET = 0;
+    int SLOT_2 = 0;
+    int SLOT_2_TARGET = 0;
+    int MONEY = 0;
+    // Stored and loaded only; no screen raises it.
+    int HEALTH_UPGRADE_LEVEL = 0;
+    // Base hull strength; the battle adds the shield upgrade on top.
+    float MAX_HEALTH = 100.0f;
+    // The laser upgrade line (stored as "LaserUpgradeLevel").
+    int WEAPON_UPGRADE_LEVEL = 0;
+    int REPAIR_TILE_UPGRADE_LEVEL = 0;
+    int SPECIAL_TILE_UPGRADE_LEVEL = 0;
+    int SHIELD_UPGRADE_LEVEL = 0;
+    int INCOME_UPGRADE_LEVEL = 0;
+
+    // Lifetime statistics: enemies destroyed, money earned and seconds the game has run.
+    int enemiesNeutralized = 0;
+    int totalMoneyCollected = 0;
+    int totalTimeSpentInGame = 0;
+    // Derived from the statistics by UpdateExperience; never stored.
+    int experience = 0;
+    // The next whole second of game time at which totalTimeSpentInGame grows; never stored.
+    int nextCount = 0;
+
+    // Starts the time-in-game counter.
+    void Start() override;
+    // Counts one second of time in game whenever game time has passed nextCount.
+    void Update() override;
+
+    // Reads the profile from the preferences store; a missing key leaves its field as it is. Called by
+    // the main menu every time it starts.
+    void LoadData();
+    // Writes the profile to the preferences store and flushes it to disk. Called after every purchase,
+    // loadout change, victory and defeat.
+    void SaveData();
+
+    // The weapon a slot's weapon ID stands for: 0 missile, 1 plasma beam, 2 orange beam, 3 turret, any
+    // other ID the missile.
+    static WeaponType GetWeaponTypeByID(int weaponTypeId);
+    // The money paid for winning the level with that index, given the levels open right now: the newest
+    // open level pays most, the two below it less, older levels a token amount.
+    int CalculateRewarForLevel(int levelId) const;
+    // Opens the next level once the battle has moved CURRENT_LEVEL past the level just won.
+    void CheckAndUnlock();
+    // Recomputes experience from the open levels, the enemies destroyed and the money collected.
+    void UpdateExperience();
+};
+
+}  // namespace game
