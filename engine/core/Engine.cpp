@@ -4,9 +4,11 @@
 #include <cassert>
 #include <stdexcept>
 
+#include "engine/audio/AudioBackend.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/platform/Analytics.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
 namespace engine {
@@ -50,6 +52,8 @@ Engine::~Engine() {
     routines_.clear();
     active_.reset();
     persistent_.reset();
+    renderer_.reset();
+    audio_.reset();
     prefs_.reset();
     if (gCurrent == this) gCurrent = previous_;
 }
@@ -60,6 +64,13 @@ Engine& Engine::Current() {
 }
 
 bool Engine::HasCurrent() { return gCurrent != nullptr; }
+
+AnalyticsService& Engine::analytics() {
+    if (!analytics_) analytics_ = std::make_shared<NoAnalytics>();
+    return *analytics_;
+}
+
+void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
 
 double Engine::realtimeSinceStartup() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();

@@ -20,6 +20,8 @@
 
 namespace engine {
 
+class AnalyticsService;
+class AudioBackend;
 class Component;
 class GameObject;
 class Object;
@@ -96,6 +98,12 @@ public:
 
     void SetRenderer(std::unique_ptr<RenderBackend> renderer) { renderer_ = std::move(renderer); }
     RenderBackend* renderer() const { return renderer_.get(); }
+    // Sound: none until the platform or a test installs a backend.
+    void SetAudio(std::unique_ptr<AudioBackend> audio);
+    AudioBackend* audio() const { return audio_.get(); }
+    // The usage-analytics service; a do-nothing one unless the platform installs another.
+    void SetAnalytics(std::shared_ptr<AnalyticsService> analytics) { analytics_ = std::move(analytics); }
+    AnalyticsService& analytics();
     void AddFrameService(std::shared_ptr<FrameService> service) { services_.push_back(std::move(service)); }
 
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
@@ -174,6 +182,8 @@ private:
     ResourceStore resources_;
     std::unique_ptr<PrefsStore> prefs_;
     std::unique_ptr<RenderBackend> renderer_;
+    std::unique_ptr<AudioBackend> audio_;
+    std::shared_ptr<AnalyticsService> analytics_;
     std::vector<std::shared_ptr<FrameService>> services_;
 
     std::vector<Component*> registry_;

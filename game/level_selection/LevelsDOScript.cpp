@@ -93,7 +93,7 @@ void LevelsDOScript::CreateLevelsData() {
 }
 
 void LevelsDOScript::CreateEnemyClansData() {
-    // Worlds 4 and 5 have no levels yet; their clans already name the world scroller's entries.
+    // Worlds 4 and 5 have no levels yet; the world scroller still names its fourth entry after clan 4.
     clans = {
         EnemyClan(1, "Solar Blunderers", "blunderer", "blunderers"),
         EnemyClan(2, "Nebula Raiders", "raider", "raiders"),
