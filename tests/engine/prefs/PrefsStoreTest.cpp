@@ -1,5 +1,3 @@
-#include "engine/prefs/PrefsStore.hpp"
-
 #include <array>
 #include <atomic>
 #include <cfloat>
@@ -25,6 +23,7 @@
 #include <unistd.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 
 namespace {
 
@@ -80,9 +79,7 @@ std::string RandomBytes(std::size_t count) {
 // A second connection to the file, the way another process or tool would see it.
 class Connection {
 public:
-    explicit Connection(const fs::path& path) {
-        EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK);
-    }
+    explicit Connection(const fs::path& path) { EXPECT_EQ(sqlite3_open(path.c_str(), &db_), SQLITE_OK); }
     ~Connection() { sqlite3_close(db_); }
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -121,8 +118,8 @@ TEST(PrefsStore, IntsAndFloatsSurviveReopening) {
     const std::vector<std::pair<std::string, int>> ints = {
         {"Zero", 0}, {"Level", 12}, {"Debt", -40}, {"Max", INT_MAX}, {"Min", INT_MIN}};
     const std::vector<std::pair<std::string, float>> floats = {
-        {"Volume", 0.1f},       {"Offset", -2.5f},      {"Huge", FLT_MAX},
-        {"Tiny", FLT_TRUE_MIN}, {"FloatZero", 0.0f},    {"Endless", std::numeric_limits<float>::infinity()}};
+        {"Volume", 0.1f},       {"Offset", -2.5f},   {"Huge", FLT_MAX},
+        {"Tiny", FLT_TRUE_MIN}, {"FloatZero", 0.0f}, {"Endless", std::numeric_limits<float>::infinity()}};
     {
         PrefsStore store(path);
         for (const auto& [key, value] : ints) store.SetInt(key, value);
@@ -222,6 +219,8 @@ TEST(PrefsStore, FailedSaveKeepsChangesPending) {
     TempDir dir;
     const fs::path path = dir / "prefs.sqlite3";
     PrefsStore store(path);
+    store.SetInt("Level", 4);
+    ASSERT_TRUE(store.Save());
     store.SetInt("Money", 50);
     store.DeleteKey("Level");
     {
@@ -235,15 +234,16 @@ TEST(PrefsStore, FailedSaveKeepsChangesPending) {
     }
     EXPECT_EQ(store.GetInt("Money"), 50);
     EXPECT_TRUE(store.Save());
-    EXPECT_EQ(PrefsStore(path).GetInt("Money"), 50);
+    PrefsStore reopened(path);
+    EXPECT_EQ(reopened.GetInt("Money"), 50);
+    EXPECT_FALSE(reopened.HasKey("Level"));
 }
 
 // A writer killed at any moment leaves either its last complete Save or the one before, never a mix.
 TEST(PrefsStore, KilledWriterLeavesACompleteSet) {
     const std::array<std::string, 19> keys = {
-        "Money",  "Level",   "Score",     "Stars",   "Lives",    "Volume",     "Music",
-        "Energy", "Shields", "Torpedoes", "Fuel",    "Crew",     "Sector",     "Wins",
-        "Losses", "Streak",  "Bombs",     "Credits", "Boosters"};
+        "Money", "Level", "Score",  "Stars", "Lives",  "Volume", "Music", "Energy",  "Shields", "Torpedoes",
+        "Fuel",  "Crew",  "Sector", "Wins",  "Losses", "Streak", "Bombs", "Credits", "Boosters"};
     // Every third key a float, so both kinds ride in the same transaction.
     auto isFloat = [](std::size_t i) { return i % 3 == 2; };
 
@@ -307,8 +307,9 @@ TEST(PrefsStore, UnreadableFileIsMovedAside) {
              {
                  Connection db(path);
                  db.Exec(kSchema);
-                 db.Exec("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                         "INSERT INTO prefs SELECT 'Key' || i, 'int', i FROM n");
+                 db.Exec(
+                     "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                     "INSERT INTO prefs SELECT 'Key' || i, 'int', i FROM n");
              }
              std::string bytes = ReadBytes(path);
              ASSERT_GT(bytes.size(), 4u * 4096);
