@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <future>
 #include <string>
 #include <utility>
 #include <vector>
@@ -760,6 +761,13 @@ StereoBuffer GameTheme(int sampleRate) {
 GameSounds MakeGameSounds(int sampleRate) {
     const float rate = float(sampleRate);
     GameSounds sounds;
+    // The two songs take most of the time: each renders on its own worker while the effects are made here.
+    auto space = std::async(std::launch::async, [sampleRate] {
+        return FinishMusic("SpaceTheme", SpaceTheme(sampleRate), sampleRate, kMenuMusicPeak);
+    });
+    auto battle = std::async(std::launch::async, [sampleRate] {
+        return FinishMusic("GameTheme", GameTheme(sampleRate), sampleRate, kBattleMusicPeak);
+    });
     sounds.laser = FinishEffect("LASER", Laser(rate), sampleRate);
     sounds.enemyLaser = FinishEffect("ENEMY_LASER", EnemyLaser(rate), sampleRate);
     sounds.button = FinishEffect("BUTTON", Button(rate), sampleRate, 0.6f);
@@ -777,8 +785,8 @@ GameSounds MakeGameSounds(int sampleRate) {
     SettleLoopPoint(beam, beam.Frames(), kLoopFadeFrames);
     sounds.beam = ToClip("BEAM", beam, sampleRate);
 
-    sounds.spaceTheme = FinishMusic("SpaceTheme", SpaceTheme(sampleRate), sampleRate, kMenuMusicPeak);
-    sounds.gameTheme = FinishMusic("GameTheme", GameTheme(sampleRate), sampleRate, kBattleMusicPeak);
+    sounds.spaceTheme = space.get();
+    sounds.gameTheme = battle.get();
     return sounds;
 }
 

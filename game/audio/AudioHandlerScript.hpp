@@ -1,0 +1,92 @@
+#pragma once
+
+#include <memory>
+
+#include "engine/audio/AudioClip.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace game {
+
+// The game's one sound and music handler, on the scene object "AudioHandler" that the start-up scene
+// keeps alive across scene loads. Ships, weapons, the battle and the menus find it by that name when they
+// first run and call its play operations; a caller that finds no "AudioHandler" skips its sounds. Effects
+// play as one-shots on a few channels (audio sources): the shared "Sfx" source, four channels of the
+// handler's own and a short-lived channel per button press. The beam channel fades in while a beam fires
+// and out after it; the battle music ("GameTheme") fades toward gameThemeTargetVolume; the menu music
+// ("SpaceTheme") follows fadeSpeed, which the scene controllers write.
+class AudioHandlerScript : public engine::Component {
+public:
+    // Clips, set on the scene object.
+    std::shared_ptr<engine::AudioClip> LASER;          // player's standard laser
+    std::shared_ptr<engine::AudioClip> ENEMY_LASER;    // enemy shot
+    std::shared_ptr<engine::AudioClip> BUTTON;         // button press
+    std::shared_ptr<engine::AudioClip> LOCKED_BUTTON;  // press on a locked item
+    std::shared_ptr<engine::AudioClip> WRITER;         // typewriter tick of animated texts
+    std::shared_ptr<engine::AudioClip> SFX;            // special tile activated
+    std::shared_ptr<engine::AudioClip> EXPLOSION;      // enemy hull splitting
+    std::shared_ptr<engine::AudioClip> THUMP;          // hit on a badly damaged player ship
+    std::shared_ptr<engine::AudioClip> BEAM;           // beam weapons, the player's and the enemies'
+    std::shared_ptr<engine::AudioClip> MISSILE;        // missile launch
+    std::shared_ptr<engine::AudioClip> TURRET;         // turret shot
+
+    // Change of the menu music volume per frame; 0 means no fade. Scene controllers write it directly.
+    float fadeSpeed = 0.0f;
+    // The audio sources of "SpaceTheme" (menu music), "GameTheme" (battle music) and "Sfx" (shared effects).
+    engine::Ref<engine::AudioSource> mainTheme;
+    engine::Ref<engine::AudioSource> gameTheme;
+    // The channel of the latest button sound; empty once that channel is gone.
+    engine::Ref<engine::AudioSource> button;
+    engine::Ref<engine::AudioSource> sfx;
+    // Channels of the handler's own object, made when it first runs.
+    engine::Ref<engine::AudioSource> beam;
+    engine::Ref<engine::AudioSource> thump;
+    engine::Ref<engine::AudioSource> missile;
+    engine::Ref<engine::AudioSource> turret;
+    // The battle music volume as the handler tracks it, and the volume it fades toward.
+    float gameThemeVolume = 0.0f;
+    float gameThemeTargetVolume = 0.0f;
+    // True while some beam is firing.
+    bool playingBeam = false;
+
+    // Takes the three scene sources and makes the beam, thump, missile and turret channels.
+    void Start() override;
+    // Steps the beam fade, the battle music fade and the menu music fade, in that order.
+    void Update() override;
+
+    // Button press and press on something locked: each on a channel of its own, gone 1 s later.
+    void playClick();
+    void playLocked();
+    // A beam starts firing; stopBeam when the last beam has ended lets the beam channel fade out.
+    void playBeam();
+    void stopBeam();
+    // Weapon sounds on their own channels.
+    void playMissile();
+    void playTurret();
+    // The hull thump of a badly damaged ship.
+    void playThump();
+    // Effects on the shared "Sfx" channel: typewriter tick, special tile, hull split, lasers.
+    void playWriter();
+    void playSfx();
+    void playExplosion();
+    void playLaser();
+    void playEnemyLaser();
+    // Same as writing fadeSpeed.
+    void setFade(float speed);
+    // Restarts the battle music from the beginning and fades it toward full volume.
+    void playGameTheme();
+    // Fades the battle music out; it stops once silent.
+    void stopGameTheme();
+
+private:
+    void playButton(const std::shared_ptr<engine::AudioClip>& clip);
+    // Destroys a button channel 1 s after its sound started.
+    engine::Routine deleteButtonSource(engine::Ref<engine::AudioSource> source);
+    void fadeBeam();
+    void fadeGameTheme();
+    void fadeMainTheme();
+};
+
+}  // namespace game
