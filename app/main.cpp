@@ -1,5 +1,6 @@
 // Starboard: command line, backend choice and the main loop.
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <optional>
@@ -7,10 +8,15 @@
 #include <string>
 
 #include <CLI/CLI.hpp>
+#include <SDL.h>
 
 #include "content/Content.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/GameWindow.hpp"
+#include "engine/render/null/NullRenderer.hpp"
+
+#include "engine/audio/sdl/SdlAudio.hpp"
 
 namespace {
 
@@ -25,29 +31,97 @@ struct Options {
     int fps = 60;
     bool mute = false;
     bool noAnalytics = false;
+    bool reportFrameTime = false;
     std::string logLevel = "info";
     int width = 540;
     int height = 960;
 };
 
 constexpr int kUsageError = 2;
+// A screenshot without --frames is of this frame.
+constexpr int kScreenshotFrame = 60;
 
-int RunHeadless(const Options& options) {
+engine::EngineOptions EngineOptionsFor(const Options& options) {
     engine::EngineOptions engineOptions;
     engineOptions.seed = options.seed;
     engineOptions.width = options.width;
     engineOptions.height = options.height;
+    engineOptions.mute = options.mute;
+    engineOptions.analytics = !options.noAnalytics;
+    return engineOptions;
+}
+
+int RunHeadless(const Options& options) {
+    engine::EngineOptions engineOptions = EngineOptionsFor(options);
     // Headless runs are for tests and tools: they keep preferences in memory unless given a file, so they
     // never touch the player's own save.
     engineOptions.prefsPath = options.prefs;
     engine::Engine engine(engineOptions);
+    engine.SetRenderer(std::make_unique<engine::NullRenderer>());
     content::RegisterAll(engine);
     std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
     if (!engine.LoadSceneNow(scene)) return 1;
+    if (!options.screenshot.empty()) engine::LogWarning("--screenshot needs a window; headless runs draw nothing");
     int frames = options.frames.value_or(60);
+    auto started = std::chrono::steady_clock::now();
     engine.RunFrames(frames);
+    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine::Log("Ran {} headless frames", frames);
+    if (options.reportFrameTime) {
+        std::printf("mean frame time: %.3f ms over %d frames\n", frames > 0 ? seconds * 1000.0 / frames : 0.0, frames);
+    }
     return 0;
+}
+
+// The player's preference file in SDL's per-user folder, unless --prefs names another.
+std::filesystem::path PlayerPrefsPath(const Options& options) {
+    if (!options.prefs.empty()) return options.prefs;
+    char* folder = SDL_GetPrefPath("Starboard", "Starboard");
+    if (!folder) return {};
+    std::filesystem::path path = std::filesystem::path(folder) / "prefs.sqlite3";
+    SDL_free(folder);
+    return path;
+}
+
+int RunWindowed(const Options& options) {
+    engine::EngineOptions engineOptions = EngineOptionsFor(options);
+    engineOptions.realTime = true;
+    engineOptions.prefsPath = PlayerPrefsPath(options);
+    engine::Engine engine(engineOptions);
+    content::RegisterAll(engine);
+    std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
+    if (!engine.HasScene(scene)) {
+        engine::LogError("Scene \"{}\" does not exist", scene);
+        return 1;
+    }
+
+    engine::WindowOptions windowOptions;
+    windowOptions.width = options.width;
+    windowOptions.height = options.height;
+    windowOptions.fps = options.fps;
+    windowOptions.frames = options.frames;
+    windowOptions.screenshot = options.screenshot;
+    if (!options.screenshot.empty() && !options.frames) windowOptions.frames = kScreenshotFrame;
+    windowOptions.reportFrameTime = options.reportFrameTime;
+    std::string error;
+    auto window = engine::GameWindow::Open(engine, windowOptions, &error);
+    if (!window) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!options.mute) {
+        std::string audioError;
+        if (auto audio = engine::MakeSdlAudioBackend(&audioError)) {
+            engine.SetAudio(std::move(audio));
+        } else {
+            engine::LogWarning("No sound: {}", audioError);
+        }
+    }
+    // The scene is built once the window exists, so it sees the real screen size.
+    if (!engine.LoadSceneNow(scene)) return 1;
+    int code = window->Run();
+    window.reset();
+    return code;
 }
 
 }  // namespace
@@ -60,11 +134,13 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the random numbers");
     app.add_option("--prefs", options.prefs, "Preference file to use instead of the player's own");
     app.add_option("--scene", options.scene, "Scene to open instead of the start-up scene");
-    app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame to PATH");
+    app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (--frames, 60 by default) to PATH and exit");
     app.add_option("--size", options.size, "Window size WxH (default 540x960)");
     app.add_option("--fps", options.fps, "Frame rate cap when vsync does not pace (0: unpaced)");
     app.add_flag("--mute", options.mute, "No sound");
     app.add_flag("--no-analytics", options.noAnalytics, "Do not record the session-start event");
+    app.add_flag("--report-frame-time", options.reportFrameTime,
+                 "Print the mean frame time (work per frame, without pacing) at exit");
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
 
@@ -96,8 +172,7 @@ int main(int argc, char** argv) {
 
     try {
         if (options.headless) return RunHeadless(options);
-        std::fprintf(stderr, "This build has no window yet; run with --headless.\n");
-        return 1;
+        return RunWindowed(options);
     } catch (const std::exception& e) {
         engine::LogError("Starboard stopped: {}", e.what());
         return 1;

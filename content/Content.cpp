@@ -1,12 +1,16 @@
 #include "content/Content.hpp"
 
+#include "content/scenes/MainMenuScene.hpp"
+#include "content/scenes/RenderTestScene.hpp"
+#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 
 namespace content {
 
 void RegisterAll(engine::Engine& engine) {
-    // The start-up scene: empty until the menus exist.
-    engine.RegisterScene(kStartScene, [] {});
+    RegisterStartupScene(engine);
+    RegisterMainMenuScene(engine);
+    RegisterRenderTestScene(engine);
 }
 
 }  // namespace content

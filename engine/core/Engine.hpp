@@ -51,6 +51,10 @@ struct EngineOptions {
     std::filesystem::path prefsPath;
     int width = 540;
     int height = 960;
+    // No sound at all (--mute): the platform installs no audio backend.
+    bool mute = false;
+    // Whether the session-start event may be recorded (--no-analytics turns it off).
+    bool analytics = true;
 };
 
 // Owns everything of a running game: the scenes, the clock, input, random numbers, resources, the

@@ -1,0 +1,242 @@
+#include "engine/platform/GameWindow.hpp"
+
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include <SDL.h>
+#include <epoxy/gl.h>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/platform/FramePacer.hpp"
+#include "engine/platform/Screenshot.hpp"
+#include "engine/render/gles/GlesRenderer.hpp"
+#include "engine/render/null/NullRenderer.hpp"
+
+namespace engine {
+
+namespace {
+
+constexpr int kMultisamples = 4;
+// With --log-level debug, the renderer's counts are logged this often (frames).
+constexpr int kStatsInterval = 300;
+
+// Multisampling is nearly free on a GPU and costs a software rasteriser several times a frame's work.
+bool IsSoftwareRenderer() {
+    std::string renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        if (renderer.find(name) != std::string::npos) return true;
+    }
+    return false;
+}
+
+void RequestContext(int samples) {
+    SDL_GL_ResetAttributes();
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_ES);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MAJOR_VERSION, 3);
+    SDL_GL_SetAttribute(SDL_GL_CONTEXT_MINOR_VERSION, 0);
+    SDL_GL_SetAttribute(SDL_GL_RED_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_GREEN_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_BLUE_SIZE, 8);
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
+    SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, samples > 0 ? 1 : 0);
+    SDL_GL_SetAttribute(SDL_GL_MULTISAMPLESAMPLES, samples);
+}
+
+double Seconds(std::chrono::steady_clock::time_point t) {
+    return std::chrono::duration<double>(t.time_since_epoch()).count();
+}
+
+}  // namespace
+
+GameWindow::GameWindow(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
+
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options, std::string* error) {
+    std::unique_ptr<GameWindow> window(new GameWindow(engine, options));
+    // Touches already arrive as finger events; the copies SDL would make as mouse events are unwanted.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        *error = std::string("No display: cannot open a window (") + SDL_GetError() +
+                 "); try --headless, or run under xvfb-run";
+        return nullptr;
+    }
+    window->videoStarted_ = true;
+    // With no display SDL falls back to its off-screen driver, which no one can see. Only a player who
+    // asks for it by name (SDL_VIDEODRIVER) gets it.
+    std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+    if ((driver == "offscreen" || driver == "dummy") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        *error = "No display: cannot open a window (SDL found only its \"" + driver +
+                 "\" video driver); try --headless, or run under xvfb-run";
+        return nullptr;
+    }
+
+    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    // Smooth edges when the driver can; a plain back buffer when it cannot.
+    for (int samples : {kMultisamples, 0}) {
+        RequestContext(samples);
+        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                           options.width, options.height, flags);
+        if (!window->window_) continue;
+        window->context_ = SDL_GL_CreateContext(window->window_);
+        if (window->context_) {
+            SDL_GL_MakeCurrent(window->window_, window->context_);
+            if (samples == 0 || epoxy_is_desktop_gl() || !IsSoftwareRenderer()) break;
+            SDL_GL_DeleteContext(window->context_);
+            window->context_ = nullptr;
+        }
+        SDL_DestroyWindow(window->window_);
+        window->window_ = nullptr;
+    }
+    if (!window->window_) {
+        *error = std::string("Cannot open a window: ") + SDL_GetError();
+        return nullptr;
+    }
+    if (!window->context_) {
+        *error = std::string("Cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        return nullptr;
+    }
+    SDL_GL_MakeCurrent(window->window_, window->context_);
+    if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+        *error = "Cannot create an OpenGL ES 3.0 context: the driver gave " +
+                 std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
+        return nullptr;
+    }
+    // Vsync on unless the loop is to run unpaced; the pacer covers drivers where it does not throttle.
+    if (options.fps > 0) {
+        SDL_GL_SetSwapInterval(1);
+    } else {
+        SDL_GL_SetSwapInterval(0);
+    }
+
+    std::string rendererError;
+    auto renderer = GlesRenderer::Create(&rendererError);
+    if (!renderer) {
+        *error = "Cannot start the renderer: " + rendererError;
+        return nullptr;
+    }
+    window->renderer_ = renderer.get();
+    engine.SetRenderer(std::move(renderer));
+    window->RefreshSize();
+    Log("Window {}x{} (drawable {}x{}), {} on {}", window->windowSize().x, window->windowSize().y,
+        window->drawableSize().x, window->drawableSize().y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+    return window;
+}
+
+GameWindow::~GameWindow() {
+    // The renderer's GPU objects go while their context is still there.
+    if (renderer_) engine_.SetRenderer(std::make_unique<NullRenderer>());
+    if (context_) SDL_GL_DeleteContext(context_);
+    if (window_) SDL_DestroyWindow(window_);
+    if (videoStarted_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+glm::ivec2 GameWindow::drawableSize() const {
+    int w = 0, h = 0;
+    SDL_GL_GetDrawableSize(window_, &w, &h);
+    return {w, h};
+}
+
+glm::ivec2 GameWindow::windowSize() const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {w, h};
+}
+
+void GameWindow::RefreshSize() {
+    glm::ivec2 drawable = drawableSize();
+    input_.SetSizes(windowSize(), drawable);
+    engine_.SetScreenSize(drawable.x, drawable.y);
+}
+
+bool GameWindow::SaveScreenshot(const std::filesystem::path& path, std::string* error) const {
+    glm::ivec2 size = drawableSize();
+    return WritePng(path, size.x, size.y, GlesRenderer::ReadScreen(size.x, size.y), error);
+}
+
+bool GameWindow::PumpEvents(bool* screenshotRequested) {
+    SDL_Event event;
+    bool open = true;
+    while (SDL_PollEvent(&event)) {
+        switch (event.type) {
+            case SDL_QUIT:
+                open = false;
+                break;
+            case SDL_WINDOWEVENT:
+                if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
+                if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+                break;
+            case SDL_KEYDOWN:
+                if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat) *screenshotRequested = true;
+                break;
+            default:
+                break;
+        }
+        input_.Feed(event, engine_.input());
+    }
+    return open;
+}
+
+int GameWindow::Run() {
+    using Clock = std::chrono::steady_clock;
+    FramePacer pacer(options_.fps);
+    const double firstStep = 1.0 / (options_.fps > 0 ? options_.fps : 60);
+    auto previousStart = Clock::now();
+    int frames = 0;
+    double workSeconds = 0.0;
+    int measured = 0;
+    int exitCode = 0;
+    while (true) {
+        const auto start = Clock::now();
+        bool screenshot = false;
+        if (!PumpEvents(&screenshot)) break;
+        double dt = frames == 0 ? firstStep : std::chrono::duration<double>(start - previousStart).count();
+        previousStart = start;
+
+        engine_.Frame(dt);
+        ++frames;
+        if (frames % kStatsInterval == 0) {
+            const auto& stats = renderer_->lastStats();
+            LogDebug("Frame {}: {} draw calls, {} mesh and {} texture uploads", frames, stats.drawCalls,
+                     stats.meshUploads, stats.textureUploads);
+        }
+        const bool last = options_.frames && frames >= *options_.frames;
+
+        // Pictures are read back before the swap, while the back buffer still holds this frame.
+        if (screenshot) {
+            std::string name = TimestampedScreenshotName(), error;
+            if (SaveScreenshot(name, &error)) {
+                Log("Screenshot saved to {}", std::filesystem::absolute(name).string());
+            } else {
+                LogError("Screenshot failed: {}", error);
+            }
+        }
+        if (last && !options_.screenshot.empty()) {
+            std::string error;
+            if (SaveScreenshot(options_.screenshot, &error)) {
+                Log("Screenshot saved to {}", options_.screenshot.string());
+            } else {
+                LogError("Screenshot failed: {}", error);
+                exitCode = 1;
+            }
+        }
+        SDL_GL_SwapWindow(window_);
+        // The first frame pays for uploads and shader compilation; the mean is of the steady ones.
+        if (frames > 1) {
+            workSeconds += std::chrono::duration<double>(Clock::now() - start).count();
+            ++measured;
+        }
+        if (last) break;
+        FramePacer::Sleep(pacer.Delay(Seconds(Clock::now())));
+    }
+    if (options_.reportFrameTime) {
+        std::printf("mean frame time: %.3f ms over %d frames\n", measured > 0 ? workSeconds * 1000.0 / measured : 0.0,
+                    measured);
+        std::fflush(stdout);
+    }
+    return exitCode;
+}
+
+}  // namespace engine

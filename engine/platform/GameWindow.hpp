@@ -1,0 +1,68 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/platform/SdlInput.hpp"
+
+struct SDL_Window;
+
+namespace engine {
+
+class Engine;
+class GlesRenderer;
+
+struct WindowOptions {
+    int width = 540;  // window size in points; the drawable may have more pixels on a high-DPI screen
+    int height = 960;
+    // Frame-rate cap where vsync does not pace the loop; 0 runs unpaced (and asks for no vsync).
+    int fps = 60;
+    // Stop after this many frames (exit code 0).
+    std::optional<int> frames;
+    // Written after the last frame when set.
+    std::filesystem::path screenshot;
+    // Print "mean frame time: X ms over N frames" at the end.
+    bool reportFrameTime = false;
+    std::string title = "Starboard";
+};
+
+// The game's window: an SDL2 window with an OpenGL ES 3.0 context and the GLES renderer installed in the
+// engine, and the real-time loop that feeds SDL's events to the engine's input, runs a frame, swaps and
+// paces. F12 saves a screenshot in the current folder. The window has to go before the engine: it puts the
+// null renderer back while its context still exists.
+class GameWindow {
+public:
+    // Opens the window; nullptr with a one-line `error` saying what failed (no display, no GLES 3.0).
+    static std::unique_ptr<GameWindow> Open(Engine& engine, const WindowOptions& options, std::string* error);
+    ~GameWindow();
+    GameWindow(const GameWindow&) = delete;
+    GameWindow& operator=(const GameWindow&) = delete;
+
+    // Runs frames until the window closes or the frame count is reached; returns the exit code.
+    int Run();
+
+    glm::ivec2 drawableSize() const;
+    glm::ivec2 windowSize() const;
+    // Writes what has been drawn this frame (call before the swap).
+    bool SaveScreenshot(const std::filesystem::path& path, std::string* error) const;
+
+private:
+    GameWindow(Engine& engine, const WindowOptions& options);
+    // Handles the pending events; false when the window should close.
+    bool PumpEvents(bool* screenshotRequested);
+    void RefreshSize();
+
+    Engine& engine_;
+    WindowOptions options_;
+    SDL_Window* window_ = nullptr;
+    void* context_ = nullptr;
+    GlesRenderer* renderer_ = nullptr;  // owned by the engine
+    SdlInput input_;
+    bool videoStarted_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,26 @@
+#pragma once
+
+#include <string>
+
+#include <epoxy/gl.h>
+
+namespace engine::gles {
+
+// A linked GLSL ES 3.00 program. Build() compiles and links; its error names the stage and gives the log.
+class GlesProgram {
+public:
+    GlesProgram() = default;
+    ~GlesProgram();
+    GlesProgram(const GlesProgram&) = delete;
+    GlesProgram& operator=(const GlesProgram&) = delete;
+
+    bool Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error);
+    void Use() const { glUseProgram(id_); }
+    GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
+    GLuint id() const { return id_; }
+
+private:
+    GLuint id_ = 0;
+};
+
+}  // namespace engine::gles

@@ -1,0 +1,848 @@
+#include "engine/render/gles/GlesRenderer.hpp"
+
+#include <algorithm>
+#include <cstddef>
+#include <tuple>
+#include <unordered_map>
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/QuadOverlay.hpp"
+#include "engine/render/RenderList.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/render/RenderTexture.hpp"
+#include "engine/render/Texture.hpp"
+#include "engine/render/gles/GlesProgram.hpp"
+#include "engine/render/gles/GlesShaders.hpp"
+#include "engine/render/gles/Starfield.hpp"
+#include "engine/ui/UiDraw.hpp"
+
+namespace engine {
+
+namespace {
+
+using gles::GlesProgram;
+
+constexpr int kMaxDirectionalLights = 4;
+constexpr int kMaxPointLights = 16;
+// World-space canvases are drawn by the cameras that see the UI layer.
+constexpr int kUiLayer = 5;
+// Caches drop what nobody holds any more this often (in frames).
+constexpr int64_t kSweepInterval = 240;
+
+// Meshes, particles and lines share one vertex layout.
+struct SurfaceVertex {
+    glm::vec3 position;
+    glm::vec3 normal;
+    glm::vec2 uv;
+    glm::vec4 color;
+};
+
+struct UiVertex {
+    glm::vec3 position;
+    glm::vec2 uv;
+    glm::vec4 color;
+    glm::vec2 local;
+    glm::vec3 shape;
+};
+
+template <typename Vertex>
+void Attribute(GLuint index, GLint size, size_t offset) {
+    glEnableVertexAttribArray(index);
+    glVertexAttribPointer(index, size, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offset));
+}
+
+void SurfaceLayout() {
+    Attribute<SurfaceVertex>(0, 3, offsetof(SurfaceVertex, position));
+    Attribute<SurfaceVertex>(1, 3, offsetof(SurfaceVertex, normal));
+    Attribute<SurfaceVertex>(2, 2, offsetof(SurfaceVertex, uv));
+    Attribute<SurfaceVertex>(3, 4, offsetof(SurfaceVertex, color));
+}
+
+void UiLayout() {
+    Attribute<UiVertex>(0, 3, offsetof(UiVertex, position));
+    Attribute<UiVertex>(1, 2, offsetof(UiVertex, uv));
+    Attribute<UiVertex>(2, 4, offsetof(UiVertex, color));
+    Attribute<UiVertex>(3, 2, offsetof(UiVertex, local));
+    Attribute<UiVertex>(4, 3, offsetof(UiVertex, shape));
+}
+
+struct GpuMesh {
+    std::weak_ptr<Mesh> source;
+    uint64_t version = 0;
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    std::vector<std::pair<size_t, GLsizei>> subMeshes;  // byte offset into the index buffer, index count
+};
+
+struct GpuTexture {
+    std::weak_ptr<Texture2D> source;
+    uint64_t version = 0;
+    GLuint texture = 0;
+};
+
+struct GpuTarget {
+    std::weak_ptr<RenderTexture> source;
+    GLuint framebuffer = 0, color = 0, depth = 0;
+};
+
+// A vertex buffer rewritten every frame, with a quad index buffer beside it (four vertices per quad).
+struct StreamBuffer {
+    GLuint vao = 0, vbo = 0, ibo = 0;
+    size_t vertexCapacity = 0;  // bytes
+    size_t quadCapacity = 0;
+
+    void Create(void (*layout)()) {
+        glGenVertexArrays(1, &vao);
+        glGenBuffers(1, &vbo);
+        glGenBuffers(1, &ibo);
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        layout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
+        glBindVertexArray(0);
+    }
+    void Destroy() {
+        glDeleteBuffers(1, &vbo);
+        glDeleteBuffers(1, &ibo);
+        glDeleteVertexArrays(1, &vao);
+    }
+    // Binds the buffer and fills it; the storage only grows, so steady frames reuse it.
+    void Upload(const void* data, size_t bytes) {
+        glBindVertexArray(vao);
+        glBindBuffer(GL_ARRAY_BUFFER, vbo);
+        if (bytes > vertexCapacity) {
+            vertexCapacity = std::max(bytes, vertexCapacity * 2);
+            glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertexCapacity), nullptr, GL_STREAM_DRAW);
+        }
+        glBufferSubData(GL_ARRAY_BUFFER, 0, GLsizeiptr(bytes), data);
+    }
+    void EnsureQuads(size_t quads) {
+        if (quads <= quadCapacity) return;
+        quadCapacity = std::max(quads, quadCapacity * 2);
+        std::vector<uint32_t> indices;
+        indices.reserve(quadCapacity * 6);
+        for (uint32_t q = 0; q < uint32_t(quadCapacity); ++q) {
+            uint32_t b = q * 4;
+            for (uint32_t i : {b, b + 1, b + 2, b, b + 2, b + 3}) indices.push_back(i);
+        }
+        glBindVertexArray(vao);
+        glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                     GL_STATIC_DRAW);
+    }
+};
+
+struct SurfaceUniforms {
+    GLint model, normalMatrix, viewProjection, uvTransform, color, emission, texture, useTexture, lit, softDot,
+        smoothness, eye, ambient, exposure, directionalCount, directionalDirection, directionalRadiance,
+        pointCount, pointPositionRange, pointRadiance;
+};
+
+// Something drawn in the transparent pass, with its distance for sorting.
+struct TransparentItem {
+    float depth;
+    int kind;  // 0 sub-mesh, 1 line, 2 particles, 3 world canvas
+    const void* what;
+    int subMesh;
+};
+
+enum ItemKind { kSubMesh, kLine, kParticles, kCanvas };
+
+glm::mat3 NormalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
+
+}  // namespace
+
+struct GlesRenderer::Impl {
+    GlesProgram surface;
+    GlesProgram ui;
+    SurfaceUniforms s{};
+    GLint uiMatrix = -1, uiTexture = -1;
+    gles::Starfield starfield;
+    GLuint white = 0;
+    StreamBuffer particleStream, lineStream, uiStream;
+
+    std::unordered_map<const Mesh*, GpuMesh> meshes;
+    std::unordered_map<uint64_t, GpuTexture> textures;
+    std::unordered_map<uint64_t, GpuTarget> targets;
+
+    Stats* stats = nullptr;
+    int64_t frame = 0;
+    std::vector<SurfaceVertex> scratch;
+    std::vector<UiVertex> uiScratch;
+
+    // Point lights of the current camera, most important first, and the ones last given to the shader.
+    struct PointLight {
+        glm::vec4 positionRange;
+        glm::vec3 radiance;
+    };
+    std::vector<PointLight> cameraLights;
+    std::vector<int> selected, uploaded;
+    bool lightsUploaded = false;
+
+    // Current state of the surface program, so runs of the same material skip the uniform calls.
+    const Material* boundMaterial = nullptr;
+    GLuint boundVao = 0;
+    int cullState = -1;  // -1 unknown, 0 off, 1 on
+
+    bool Build(std::string* error);
+    ~Impl();
+
+    GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
+    // Meshes get mipmaps (they shrink with distance); UI pictures are drawn near their own size and skip them.
+    GLuint TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps = false);
+    GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& target);
+    void Sweep();
+
+    void DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi, float time,
+                    int screenWidth, int screenHeight);
+    void SetLights(const RenderList& list, const glm::vec3& eye, const RenderSettings& settings);
+    void SelectLights(const glm::vec3& centre, float radius);
+    void BindMaterial(const Material* material, bool softDot);
+    void SetCull(bool on);
+    void BlendFor(const Material* material);
+    void DrawSubMesh(const MeshRenderer& r, int subMesh, const Material* material);
+    void DrawLine(const LineRenderer& line, const glm::vec3& eye);
+    void DrawParticles(const ParticleSystem& system, const Camera& camera);
+    void DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& viewProjection, bool worldSpace);
+};
+
+bool GlesRenderer::Impl::Build(std::string* error) {
+    if (!surface.Build("surface", gles::kSurfaceVertex, gles::kSurfaceFragment, error)) return false;
+    if (!ui.Build("ui", gles::kUiVertex, gles::kUiFragment, error)) return false;
+    if (!starfield.Build(error)) return false;
+    auto u = [&](const char* name) { return surface.Uniform(name); };
+    s = {u("uModel"), u("uNormalMatrix"), u("uViewProjection"), u("uUvTransform"), u("uColor"), u("uEmission"),
+         u("uTexture"), u("uUseTexture"), u("uLit"), u("uSoftDot"), u("uSmoothness"), u("uEye"), u("uAmbient"),
+         u("uExposure"), u("uDirectionalCount"), u("uDirectionalDirection"), u("uDirectionalRadiance"),
+         u("uPointCount"), u("uPointPositionRange"), u("uPointRadiance")};
+    uiMatrix = ui.Uniform("uMatrix");
+    uiTexture = ui.Uniform("uTexture");
+
+    const uint8_t pixel[4] = {255, 255, 255, 255};
+    glGenTextures(1, &white);
+    glBindTexture(GL_TEXTURE_2D, white);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, 1, 1, 0, GL_RGBA, GL_UNSIGNED_BYTE, pixel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+
+    particleStream.Create(SurfaceLayout);
+    lineStream.Create(SurfaceLayout);
+    uiStream.Create(UiLayout);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    return true;
+}
+
+GlesRenderer::Impl::~Impl() {
+    for (auto& [key, m] : meshes) {
+        glDeleteBuffers(1, &m.vbo);
+        glDeleteBuffers(1, &m.ibo);
+        glDeleteVertexArrays(1, &m.vao);
+    }
+    for (auto& [key, t] : textures) glDeleteTextures(1, &t.texture);
+    for (auto& [key, t] : targets) {
+        glDeleteFramebuffers(1, &t.framebuffer);
+        glDeleteTextures(1, &t.color);
+        glDeleteRenderbuffers(1, &t.depth);
+    }
+    glDeleteTextures(1, &white);
+    particleStream.Destroy();
+    lineStream.Destroy();
+    uiStream.Destroy();
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// GPU copies
+
+GpuMesh* GlesRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
+    GpuMesh& gpu = meshes[mesh.get()];
+    // A new mesh at the address of a dead one has an expired weak pointer: upload it afresh.
+    bool same = !gpu.source.expired() && gpu.source.lock() == mesh;
+    if (same && gpu.version == mesh->version()) return &gpu;
+    if (!gpu.vao) {
+        glGenVertexArrays(1, &gpu.vao);
+        glGenBuffers(1, &gpu.vbo);
+        glGenBuffers(1, &gpu.ibo);
+        glBindVertexArray(gpu.vao);
+        glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+        SurfaceLayout();
+        glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gpu.ibo);
+    }
+    gpu.source = mesh;
+    gpu.version = mesh->version();
+    ++stats->meshUploads;
+
+    const size_t n = mesh->vertices.size();
+    // A mesh without normals gets smooth ones here, leaving the mesh itself as it is.
+    std::vector<glm::vec3> normals = mesh->normals;
+    if (normals.size() != n) {
+        Mesh copy;
+        copy.vertices = mesh->vertices;
+        copy.subMeshes = mesh->subMeshes;
+        copy.RecalculateNormals();
+        normals = std::move(copy.normals);
+    }
+    scratch.resize(n);
+    for (size_t i = 0; i < n; ++i) {
+        scratch[i] = {mesh->vertices[i], normals[i], i < mesh->uv.size() ? mesh->uv[i] : glm::vec2(0.0f),
+                      i < mesh->colors.size() ? mesh->colors[i] : glm::vec4(1.0f)};
+    }
+    std::vector<uint32_t> indices;
+    gpu.subMeshes.clear();
+    for (const auto& triangles : mesh->subMeshes) {
+        gpu.subMeshes.emplace_back(indices.size() * sizeof(uint32_t), GLsizei(triangles.size() / 3 * 3));
+        for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
+            bool valid = triangles[i] < n && triangles[i + 1] < n && triangles[i + 2] < n;
+            for (int k = 0; k < 3; ++k) indices.push_back(valid ? triangles[i + k] : 0);
+        }
+    }
+    glBindVertexArray(gpu.vao);
+    boundVao = gpu.vao;
+    glBindBuffer(GL_ARRAY_BUFFER, gpu.vbo);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(n * sizeof(SurfaceVertex)), scratch.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(uint32_t)), indices.data(),
+                 GL_STATIC_DRAW);
+    return &gpu;
+}
+
+GLuint GlesRenderer::Impl::TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps) {
+    if (!texture) return white;
+    GpuTexture& gpu = textures[texture->id()];
+    if (gpu.texture && gpu.version == texture->version()) return gpu.texture;
+    if (!gpu.texture) glGenTextures(1, &gpu.texture);
+    gpu.source = texture;
+    gpu.version = texture->version();
+    ++stats->textureUploads;
+    glBindTexture(GL_TEXTURE_2D, gpu.texture);
+    bool complete = texture->pixels.size() >= size_t(texture->width() * texture->height()) * 4;
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, std::max(texture->width(), 1), std::max(texture->height(), 1), 0,
+                 GL_RGBA, GL_UNSIGNED_BYTE, complete ? texture->pixels.data() : nullptr);
+    GLint wrap = texture->repeat ? GL_REPEAT : GL_CLAMP_TO_EDGE;
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
+    if (texture->linearFilter) {
+        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    } else {
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    }
+    return gpu.texture;
+}
+
+GpuTarget* GlesRenderer::Impl::TargetFor(const std::shared_ptr<RenderTexture>& target) {
+    GpuTarget& gpu = targets[target->id()];
+    if (gpu.framebuffer) return &gpu;
+    gpu.source = target;
+    GLint previous = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &previous);
+    int w = std::max(target->width(), 1), h = std::max(target->height(), 1);
+    glGenTextures(1, &gpu.color);
+    glBindTexture(GL_TEXTURE_2D, gpu.color);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, w, h, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glGenRenderbuffers(1, &gpu.depth);
+    glBindRenderbuffer(GL_RENDERBUFFER, gpu.depth);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, w, h);
+    glGenFramebuffers(1, &gpu.framebuffer);
+    glBindFramebuffer(GL_FRAMEBUFFER, gpu.framebuffer);
+    glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, gpu.color, 0);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, gpu.depth);
+    // Until a camera draws into it, the picture is transparent rather than whatever the memory held.
+    glClearColor(0.0f, 0.0f, 0.0f, 0.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
+    return &gpu;
+}
+
+void GlesRenderer::Impl::Sweep() {
+    for (auto it = meshes.begin(); it != meshes.end();) {
+        if (it->second.source.expired()) {
+            glDeleteBuffers(1, &it->second.vbo);
+            glDeleteBuffers(1, &it->second.ibo);
+            glDeleteVertexArrays(1, &it->second.vao);
+            it = meshes.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = textures.begin(); it != textures.end();) {
+        if (it->second.source.expired()) {
+            glDeleteTextures(1, &it->second.texture);
+            it = textures.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = targets.begin(); it != targets.end();) {
+        if (it->second.source.expired()) {
+            glDeleteFramebuffers(1, &it->second.framebuffer);
+            glDeleteTextures(1, &it->second.color);
+            glDeleteRenderbuffers(1, &it->second.depth);
+            it = targets.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    boundVao = 0;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// Surface state
+
+void GlesRenderer::Impl::SetLights(const RenderList& list, const glm::vec3& eye, const RenderSettings& settings) {
+    glm::vec3 directions[kMaxDirectionalLights], directionalRadiance[kMaxDirectionalLights];
+    int directional = 0;
+    std::vector<std::pair<float, const Light*>> points;
+    for (const Light* light : list.lights) {
+        if (light->type == LightType::Directional) {
+            if (directional == kMaxDirectionalLights) continue;
+            directions[directional] = light->transform()->forward();
+            directionalRadiance[directional] = light->radiance();
+            ++directional;
+        } else if (light->range > 0.0f && light->effectiveIntensity() > 0.0f) {
+            // The lights that matter most to what this camera sees: strong, wide and near.
+            float d = glm::length(light->transform()->position() - eye);
+            float score = light->effectiveIntensity() * light->range / (1.0f + d);
+            points.emplace_back(-score, light);
+        }
+    }
+    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    cameraLights.clear();
+    for (const auto& [score, light] : points) {
+        cameraLights.push_back({glm::vec4(light->transform()->position(), light->range), light->radiance()});
+    }
+    lightsUploaded = false;
+    glUniform1i(s.directionalCount, directional);
+    if (directional > 0) {
+        glUniform3fv(s.directionalDirection, directional, &directions[0][0]);
+        glUniform3fv(s.directionalRadiance, directional, &directionalRadiance[0][0]);
+    }
+    glUniform3fv(s.eye, 1, &eye[0]);
+    glUniform3fv(s.ambient, 1, &settings.ambientLight[0]);
+    glUniform1f(s.exposure, settings.exposure);
+}
+
+void GlesRenderer::Impl::SelectLights(const glm::vec3& centre, float radius) {
+    // Each draw gets only the point lights that can reach it, so the shader's loop stays short where
+    // the glows are far away.
+    selected.clear();
+    for (size_t i = 0; i < cameraLights.size() && selected.size() < size_t(kMaxPointLights); ++i) {
+        const glm::vec4& pr = cameraLights[i].positionRange;
+        if (glm::length(glm::vec3(pr) - centre) < pr.w + radius) selected.push_back(int(i));
+    }
+    if (lightsUploaded && selected == uploaded) return;
+    uploaded = selected;
+    lightsUploaded = true;
+    glm::vec4 positionRange[kMaxPointLights];
+    glm::vec3 radiance[kMaxPointLights];
+    for (size_t i = 0; i < selected.size(); ++i) {
+        positionRange[i] = cameraLights[size_t(selected[i])].positionRange;
+        radiance[i] = cameraLights[size_t(selected[i])].radiance;
+    }
+    glUniform1i(s.pointCount, int(selected.size()));
+    if (!selected.empty()) {
+        glUniform4fv(s.pointPositionRange, GLsizei(selected.size()), &positionRange[0][0]);
+        glUniform3fv(s.pointRadiance, GLsizei(selected.size()), &radiance[0][0]);
+    }
+}
+
+void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
+    static const Material kDefault;
+    if (!m) m = &kDefault;
+    if (m == boundMaterial && !softDot) return;
+    boundMaterial = softDot ? nullptr : m;
+    glUniform4fv(s.color, 1, &m->color[0]);
+    glUniform3fv(s.emission, 1, &m->emission[0]);
+    glm::vec4 uv(m->textureScale, m->textureOffset);
+    glUniform4fv(s.uvTransform, 1, &uv[0]);
+    glUniform1i(s.lit, m->lit() ? 1 : 0);
+    glUniform1f(s.smoothness, m->smoothness);
+    glUniform1i(s.useTexture, m->texture ? 1 : 0);
+    glUniform1i(s.softDot, softDot ? 1 : 0);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, TextureFor(m->texture, true));
+}
+
+void GlesRenderer::Impl::SetCull(bool on) {
+    if (cullState == int(on)) return;
+    cullState = int(on);
+    if (on) {
+        glEnable(GL_CULL_FACE);
+    } else {
+        glDisable(GL_CULL_FACE);
+    }
+}
+
+void GlesRenderer::Impl::BlendFor(const Material* m) {
+    if (m && m->mode == MaterialMode::Transparent) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    } else {
+        // Additive, and the default for lines and particles; the target's alpha stays as it was.
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    }
+}
+
+void GlesRenderer::Impl::DrawSubMesh(const MeshRenderer& r, int subMesh, const Material* material) {
+    GpuMesh* gpu = Upload(r.mesh);
+    if (subMesh >= int(gpu->subMeshes.size()) || gpu->subMeshes[size_t(subMesh)].second == 0) return;
+    if (boundVao != gpu->vao) {
+        glBindVertexArray(gpu->vao);
+        boundVao = gpu->vao;
+    }
+    BindMaterial(material, false);
+    SetCull(material->cull);
+    glm::mat4 model = r.transform()->localToWorldMatrix();
+    if (material->lit()) {
+        glm::vec3 scale = glm::abs(r.transform()->lossyScale());
+        float radius = 0.5f * glm::length(r.mesh->boundsMax() - r.mesh->boundsMin()) *
+                       std::max(scale.x, std::max(scale.y, scale.z));
+        SelectLights(r.worldCenter(), radius);
+    }
+    glm::mat3 normal = NormalMatrix(model);
+    glUniformMatrix4fv(s.model, 1, GL_FALSE, &model[0][0]);
+    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    auto [offset, count] = gpu->subMeshes[size_t(subMesh)];
+    glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+    ++stats->drawCalls;
+}
+
+void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& eye) {
+    auto ribbon = line.BuildRibbon(eye);
+    if (ribbon.size() < 4) return;
+    scratch.resize(ribbon.size());
+    for (size_t i = 0; i < ribbon.size(); ++i) {
+        scratch[i] = {ribbon[i].position, glm::vec3(0.0f, 0.0f, -1.0f), ribbon[i].uv, ribbon[i].color};
+    }
+    lineStream.Upload(scratch.data(), scratch.size() * sizeof(SurfaceVertex));
+    boundVao = lineStream.vao;
+    static const Material kLineDefault(MaterialMode::Additive);
+    const Material* m = line.material ? line.material.get() : &kLineDefault;
+    if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
+    BindMaterial(m, false);
+    SetCull(false);
+    glm::mat4 identity(1.0f);
+    glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(s.model, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(scratch.size()));
+    ++stats->drawCalls;
+}
+
+void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& camera) {
+    const auto& particles = system.particles();
+    if (particles.empty()) return;
+    glm::quat rotation = camera.transform()->rotation();
+    glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
+    glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
+    glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
+    glm::vec3 eye = camera.transform()->position();
+
+    std::vector<size_t> order(particles.size());
+    for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+    bool blended = system.material && system.material->mode == MaterialMode::Transparent;
+    if (blended) {
+        // Alpha-blended smoke must go back to front; additive sparks may go in any order.
+        std::vector<float> depth(particles.size());
+        for (size_t i = 0; i < particles.size(); ++i) {
+            depth[i] = glm::dot(system.WorldPosition(particles[i]) - eye, forward);
+        }
+        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return depth[a] > depth[b]; });
+    }
+    scratch.resize(particles.size() * 4);
+    const glm::vec3 normal = -forward;
+    for (size_t k = 0; k < order.size(); ++k) {
+        const auto& p = particles[order[k]];
+        glm::vec3 centre = system.WorldPosition(p);
+        float half = 0.5f * system.SizeOf(p);
+        glm::vec4 color = system.ColorOf(p);
+        glm::vec3 r = right * half, u = up * half;
+        SurfaceVertex* v = &scratch[k * 4];
+        v[0] = {centre - r - u, normal, {0.0f, 0.0f}, color};
+        v[1] = {centre + r - u, normal, {1.0f, 0.0f}, color};
+        v[2] = {centre + r + u, normal, {1.0f, 1.0f}, color};
+        v[3] = {centre - r + u, normal, {0.0f, 1.0f}, color};
+    }
+    particleStream.Upload(scratch.data(), scratch.size() * sizeof(SurfaceVertex));
+    particleStream.EnsureQuads(particles.size());
+    boundVao = particleStream.vao;
+    static const Material kParticleDefault(MaterialMode::Additive);
+    const Material* m = system.material ? system.material.get() : &kParticleDefault;
+    if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
+    BindMaterial(m, !m->texture);
+    SetCull(false);
+    glm::mat4 identity(1.0f);
+    glm::mat3 identity3(1.0f);
+    glUniformMatrix4fv(s.model, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    glDrawElements(GL_TRIANGLES, GLsizei(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
+    ++stats->drawCalls;
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// UI
+
+void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& viewProjection,
+                                bool worldSpace) {
+    ui.Use();
+    glUniform1i(uiTexture, 0);
+    glActiveTexture(GL_TEXTURE0);
+    glDisable(GL_CULL_FACE);
+    cullState = 0;
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    for (const UiBatch* batch : batches) {
+        if (batch->quads.empty()) continue;
+        uiScratch.resize(batch->quads.size() * 4);
+        for (size_t q = 0; q < batch->quads.size(); ++q) {
+            const UiQuad& quad = batch->quads[q];
+            glm::vec2 half = glm::abs(quad.max - quad.min) * 0.5f;
+            glm::vec3 shape(half, std::max(quad.cornerRadius, 0.0f));
+            // Pictures in memory start at the top row; camera pictures start at the bottom like the quad.
+            float v0 = quad.uv.y, v1 = quad.uv.w;
+            if (quad.texture && !quad.renderTexture) {
+                v0 = 1.0f - v0;
+                v1 = 1.0f - v1;
+            }
+            UiVertex* v = &uiScratch[q * 4];
+            v[0] = {{quad.min.x, quad.min.y, 0.0f}, {quad.uv.x, v0}, quad.color, {-half.x, -half.y}, shape};
+            v[1] = {{quad.max.x, quad.min.y, 0.0f}, {quad.uv.z, v0}, quad.color, {half.x, -half.y}, shape};
+            v[2] = {{quad.max.x, quad.max.y, 0.0f}, {quad.uv.z, v1}, quad.color, {half.x, half.y}, shape};
+            v[3] = {{quad.min.x, quad.max.y, 0.0f}, {quad.uv.x, v1}, quad.color, {-half.x, half.y}, shape};
+        }
+        uiStream.Upload(uiScratch.data(), uiScratch.size() * sizeof(UiVertex));
+        uiStream.EnsureQuads(batch->quads.size());
+        boundVao = uiStream.vao;
+        glm::mat4 matrix = worldSpace ? viewProjection * batch->canvasToWorld : viewProjection;
+        glUniformMatrix4fv(uiMatrix, 1, GL_FALSE, &matrix[0][0]);
+        // One draw per run of quads that use the same picture.
+        size_t runStart = 0;
+        GLuint runTexture = 0;
+        auto flush = [&](size_t end) {
+            if (end == runStart) return;
+            glBindTexture(GL_TEXTURE_2D, runTexture);
+            glDrawElements(GL_TRIANGLES, GLsizei((end - runStart) * 6), GL_UNSIGNED_INT,
+                           reinterpret_cast<void*>(runStart * 6 * sizeof(uint32_t)));
+            ++stats->drawCalls;
+        };
+        for (size_t q = 0; q < batch->quads.size(); ++q) {
+            const UiQuad& quad = batch->quads[q];
+            GLuint texture = quad.renderTexture ? TargetFor(quad.renderTexture)->color : TextureFor(quad.texture);
+            if (q == 0) {
+                runTexture = texture;
+            } else if (texture != runTexture) {
+                flush(q);
+                runStart = q;
+                runTexture = texture;
+            }
+        }
+        flush(batch->quads.size());
+    }
+    glDisable(GL_BLEND);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+// A camera
+
+void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi,
+                                    float time, int screenWidth, int screenHeight) {
+    GLuint framebuffer = 0;
+    int width = screenWidth, height = screenHeight;
+    if (camera.targetTexture) {
+        framebuffer = TargetFor(camera.targetTexture)->framebuffer;
+        width = camera.targetTexture->width();
+        height = camera.targetTexture->height();
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    if (camera.clearColor && !camera.drawStarfield) {
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                     camera.backgroundColor.a);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    } else {
+        glClear(GL_DEPTH_BUFFER_BIT);
+    }
+
+    const glm::mat4 view = camera.worldToCameraMatrix();
+    const glm::mat4 projection = camera.projectionMatrix();
+    const glm::mat4 viewProjection = projection * view;
+    const glm::vec3 eye = camera.transform()->position();
+    const glm::vec3 forward = camera.transform()->forward();
+    if (camera.drawStarfield) {
+        starfield.Draw(view, projection, glm::vec3(camera.backgroundColor), time, height);
+        ++stats->drawCalls;
+    }
+
+    surface.Use();
+    boundMaterial = nullptr;
+    boundVao = 0;
+    cullState = -1;
+    glUniformMatrix4fv(s.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    SetLights(list, eye, RenderSettings::Current());
+    glFrontFace(GL_CW);  // left-handed world: clockwise seen by the viewer is the front
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+
+    struct Opaque {
+        const Material* material;
+        const Mesh* mesh;
+        const MeshRenderer* renderer;
+        int subMesh;
+    };
+    std::vector<Opaque> opaque;
+    std::vector<TransparentItem> transparent;
+    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
+    for (const MeshRenderer* r : list.meshes) {
+        if (!r->mesh || !RenderList::Sees(camera.cullingMask, r->gameObject()->layer)) continue;
+        for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
+            const Material* m = r->MaterialFor(i);
+            if (!m) continue;
+            if (m->transparent()) {
+                transparent.push_back({depthOf(r->worldCenter()), kSubMesh, r, i});
+            } else {
+                opaque.push_back({m, r->mesh.get(), r, i});
+            }
+        }
+    }
+    for (const LineRenderer* l : list.lines) {
+        if (l->positionCount() < 2 || !RenderList::Sees(camera.cullingMask, l->gameObject()->layer)) continue;
+        glm::vec3 mid = (l->positions().front() + l->positions().back()) * 0.5f;
+        if (!l->useWorldSpace) mid = l->transform()->TransformPoint(mid);
+        transparent.push_back({depthOf(mid), kLine, l, 0});
+    }
+    for (const ParticleSystem* p : list.particles) {
+        if (p->particleCount() == 0 || !RenderList::Sees(camera.cullingMask, p->gameObject()->layer)) continue;
+        transparent.push_back({depthOf(p->transform()->position()), kParticles, p, 0});
+    }
+    if (RenderList::Sees(camera.cullingMask, kUiLayer)) {
+        for (const UiBatch* batch : worldUi) {
+            transparent.push_back({depthOf(glm::vec3(batch->canvasToWorld[3])), kCanvas, batch, 0});
+        }
+    }
+
+    // Opaque: runs of one material and one mesh share their state.
+    std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+        return std::tie(a.material, a.mesh, a.subMesh) < std::tie(b.material, b.mesh, b.subMesh);
+    });
+    for (const Opaque& o : opaque) DrawSubMesh(*o.renderer, o.subMesh, o.material);
+
+    // Transparent: back to front, blended, testing depth without writing it.
+    std::stable_sort(transparent.begin(), transparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+    glEnable(GL_BLEND);
+    glDepthMask(GL_FALSE);
+    for (const TransparentItem& item : transparent) {
+        switch (item.kind) {
+            case kSubMesh: {
+                auto* r = static_cast<const MeshRenderer*>(item.what);
+                const Material* m = r->MaterialFor(item.subMesh);
+                BlendFor(m);
+                DrawSubMesh(*r, item.subMesh, m);
+                break;
+            }
+            case kLine: {
+                auto* l = static_cast<const LineRenderer*>(item.what);
+                BlendFor(l->material.get());
+                DrawLine(*l, eye);
+                break;
+            }
+            case kParticles: {
+                auto* p = static_cast<const ParticleSystem*>(item.what);
+                BlendFor(p->material.get());
+                DrawParticles(*p, camera);
+                break;
+            }
+            case kCanvas: {
+                DrawUi({static_cast<const UiBatch*>(item.what)}, viewProjection, true);
+                glEnable(GL_BLEND);
+                surface.Use();
+                boundMaterial = nullptr;
+                break;
+            }
+        }
+    }
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+// ---------------------------------------------------------------------------------------------------------
+
+GlesRenderer::GlesRenderer() : impl_(std::make_unique<Impl>()) {}
+GlesRenderer::~GlesRenderer() = default;
+
+std::unique_ptr<GlesRenderer> GlesRenderer::Create(std::string* error) {
+    std::unique_ptr<GlesRenderer> renderer(new GlesRenderer());
+    renderer->impl_->stats = &renderer->stats_;
+    if (!renderer->impl_->Build(error)) return nullptr;
+    return renderer;
+}
+
+void GlesRenderer::Render(Engine& engine) {
+    Impl& r = *impl_;
+    stats_ = {};
+    RenderList list = RenderList::Gather(engine);
+    std::vector<UiBatch> collected = CollectUi(engine);
+    std::vector<const UiBatch*> worldUi, screenUi;
+    auto sortUi = [&](const UiBatch& batch) { (batch.worldSpace ? worldUi : screenUi).push_back(&batch); };
+    for (const UiBatch& batch : collected) sortUi(batch);
+    for (const QuadOverlay* overlay : list.overlays) {
+        for (const UiBatch& batch : overlay->batches) sortUi(batch);
+    }
+
+    const int width = engine.screenWidth(), height = engine.screenHeight();
+    const float time = float(engine.time());
+    // The screen starts black, so parts no camera covers never show an old frame.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+
+    for (Camera* camera : list.cameras) r.DrawCamera(*camera, list, worldUi, time, width, height);
+
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, width, height);
+    glDisable(GL_DEPTH_TEST);
+    glm::mat4 pixels = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    r.DrawUi(screenUi, pixels, false);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glEnable(GL_DEPTH_TEST);
+    glBindVertexArray(0);
+    r.boundVao = 0;
+
+    if (++r.frame % kSweepInterval == 0) r.Sweep();
+}
+
+std::vector<uint8_t> GlesRenderer::ReadScreen(int width, int height) {
+    std::vector<uint8_t> pixels(size_t(width) * size_t(height) * 4);
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, GL_RGBA, GL_UNSIGNED_BYTE, pixels.data());
+    // GL's rows start at the bottom; pictures start at the top.
+    const size_t row = size_t(width) * 4;
+    std::vector<uint8_t> flipped(pixels.size());
+    for (int y = 0; y < height; ++y) {
+        std::copy_n(&pixels[size_t(height - 1 - y) * row], row, &flipped[size_t(y) * row]);
+    }
+    return flipped;
+}
+
+}  // namespace engine

@@ -1,0 +1,210 @@
+#pragma once
+
+// The GLSL ES 3.00 sources of the window's renderer.
+
+namespace engine::gles {
+
+// Every lit, unlit, transparent and additive surface; particles and lines go through it too.
+inline constexpr const char* kSurfaceVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColor;
+uniform mat4 uModel;
+uniform mat3 uNormalMatrix;
+uniform mat4 uViewProjection;
+uniform vec4 uUvTransform;  // tiling in xy, offset in zw
+out vec3 vWorldPosition;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec4 world = uModel * vec4(aPosition, 1.0);
+    vWorldPosition = world.xyz;
+    vNormal = uNormalMatrix * aNormal;
+    vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+    vColor = aColor;
+    gl_Position = uViewProjection * world;
+}
+)";
+
+inline constexpr const char* kSurfaceFragment = R"(#version 300 es
+precision highp float;
+in vec3 vWorldPosition;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColor;
+uniform vec4 uColor;
+uniform vec3 uEmission;
+uniform sampler2D uTexture;
+uniform int uUseTexture;
+uniform int uLit;
+uniform int uSoftDot;     // particles without a texture: a round dot fading to its edge
+uniform float uSmoothness;
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform float uExposure;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalRadiance[4];
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[16];
+uniform vec3 uPointRadiance[16];
+out vec4 fragColor;
+
+// Identity up to the knee, then a smooth roll-off towards 1. Energy above 1 in the brightest channel
+// spills into the others first, so a very hot orange light turns white at its core instead of clipping
+// to flat yellow.
+vec3 ToneMap(vec3 c) {
+    float peak = max(c.r, max(c.g, c.b));
+    c += vec3(max(peak - 1.0, 0.0) * 0.22);
+    const float knee = 0.72;
+    vec3 over = max(c - knee, 0.0);
+    vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+    return mix(c, rolled, step(knee, c));
+}
+
+void main() {
+    vec4 base = uColor * vColor;
+    if (uUseTexture != 0) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+    if (uSoftDot != 0) {
+        float d = length(vUv * 2.0 - 1.0);
+        float falloff = clamp(1.0 - d, 0.0, 1.0);
+        base.a *= falloff * falloff * (1.5 - 0.5 * falloff);
+    }
+    vec3 rgb = base.rgb + uEmission;
+    if (uLit != 0) {
+        vec3 n = normalize(vNormal);
+        if (!gl_FrontFacing) n = -n;
+        vec3 v = normalize(uEye - vWorldPosition);
+        float shininess = exp2(2.0 + 8.0 * uSmoothness);
+        float specularStrength = 0.08 + 0.5 * uSmoothness;
+        vec3 diffuse = uAmbient;
+        vec3 specular = vec3(0.0);
+        for (int i = 0; i < uDirectionalCount; ++i) {
+            vec3 l = -uDirectionalDirection[i];
+            float ndl = max(dot(n, l), 0.0);
+            diffuse += uDirectionalRadiance[i] * ndl;
+            specular += uDirectionalRadiance[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl;
+        }
+        for (int i = 0; i < uPointCount; ++i) {
+            vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
+            float d = length(toLight);
+            float x = d / uPointPositionRange[i].w;
+            if (x >= 1.0) continue;
+            vec3 l = toLight / max(d, 1e-4);
+            float window = 1.0 - x * x * x * x;
+            float attenuation = window * window / (1.0 + 25.0 * x * x);
+            // Half-Lambert wrap so a glow also warms the sides facing away a little.
+            float ndl = max(dot(n, l) * 0.8 + 0.2, 0.0);
+            vec3 radiance = uPointRadiance[i] * attenuation;
+            diffuse += radiance * ndl;
+            specular += radiance * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * max(dot(n, l), 0.0);
+        }
+        rgb = ToneMap((base.rgb * diffuse + specular * specularStrength + uEmission) * uExposure);
+    }
+    fragColor = vec4(rgb, base.a);
+}
+)";
+
+// UI quads: solid, textured or a camera's picture, with rounded corners from a signed distance.
+inline constexpr const char* kUiVertex = R"(#version 300 es
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec2 aLocal;  // canvas pixels from the quad's centre
+layout(location = 4) in vec3 aShape;  // half width, half height, corner radius
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColor;
+out vec2 vLocal;
+out vec3 vShape;
+void main() {
+    vUv = aUv;
+    vColor = aColor;
+    vLocal = aLocal;
+    vShape = aShape;
+    gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+inline constexpr const char* kUiFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+in vec4 vColor;
+in vec2 vLocal;
+in vec3 vShape;
+uniform sampler2D uTexture;
+out vec4 fragColor;
+void main() {
+    vec4 c = vColor * texture(uTexture, vUv);
+    if (vShape.z > 0.0) {
+        float r = min(vShape.z, min(vShape.x, vShape.y));
+        vec2 q = abs(vLocal) - vShape.xy + r;
+        float d = length(max(q, 0.0)) + min(max(q.x, q.y), 0.0) - r;
+        float aa = max(fwidth(d), 1e-3);
+        c.a *= clamp(0.5 - d / aa, 0.0, 1.0);
+    }
+    fragColor = c;
+}
+)";
+
+// The sky behind a starfield camera: the background colour with a faint nebula, on a sphere around the
+// camera whose uvs carry the picture's coordinates, so each pixel is one texture read.
+inline constexpr const char* kNebulaVertex = R"(#version 300 es
+layout(location = 0) in vec3 aDirection;
+layout(location = 1) in vec2 aUv;
+uniform mat4 uSkyToClip;
+out vec2 vUv;
+void main() {
+    vUv = aUv;
+    vec4 clip = uSkyToClip * vec4(aDirection, 0.0);
+    clip.z = clip.w * 0.99999;
+    gl_Position = clip;
+}
+)";
+
+inline constexpr const char* kNebulaFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+uniform sampler2D uNebula;
+uniform vec3 uBackground;
+uniform float uStrength;
+out vec4 fragColor;
+void main() {
+    fragColor = vec4(uBackground + texture(uNebula, vUv).rgb * uStrength, 1.0);
+}
+)";
+
+// Stars: points at infinity, sized and twinkling per star.
+inline constexpr const char* kStarVertex = R"(#version 300 es
+layout(location = 0) in vec3 aDirection;
+layout(location = 1) in vec4 aColor;   // colour and brightness
+layout(location = 2) in vec3 aParams;  // size in pixels at 960 high, twinkle rate, phase
+uniform mat4 uSkyToClip;
+uniform float uTime;
+uniform float uPixelScale;
+out vec3 vColor;
+void main() {
+    vec4 clip = uSkyToClip * vec4(aDirection, 0.0);
+    clip.z = clip.w * 0.99999;
+    gl_Position = clip;
+    float twinkle = 0.78 + 0.22 * sin(uTime * aParams.y + aParams.z);
+    vColor = aColor.rgb * aColor.a * twinkle;
+    gl_PointSize = max(aParams.x * uPixelScale, 1.0);
+}
+)";
+
+inline constexpr const char* kStarFragment = R"(#version 300 es
+precision mediump float;
+in vec3 vColor;
+out vec4 fragColor;
+void main() {
+    vec2 p = gl_PointCoord * 2.0 - 1.0;
+    float r2 = dot(p, p);
+    float glow = exp(-r2 * 5.0) + 0.25 * exp(-r2 * 1.5);
+    fragColor = vec4(vColor * glow, 1.0);
+}
+)";
+
+}  // namespace engine::gles

@@ -1,0 +1,322 @@
+#include "engine/render/gles/Starfield.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <vector>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/gles/GlesShaders.hpp"
+
+namespace engine::gles {
+
+namespace {
+
+constexpr uint32_t kSeed = 20240611;
+constexpr int kNebulaWidth = 512;
+constexpr int kNebulaHeight = 256;
+// The axis the sky drifts about: mostly the world x axis, so stars slide down the portrait screen as if
+// the ship were flying on, tilted a little so the motion is not perfectly vertical.
+constexpr float kNebulaStrength = 0.32f;
+const glm::vec3 kDriftAxis = glm::normalize(glm::vec3(1.0f, 0.0f, 0.18f));
+
+struct StarVertex {
+    glm::vec3 direction;
+    glm::vec4 color;
+    glm::vec3 params;
+};
+
+struct LayerRecipe {
+    int count;
+    float minSize, maxSize;
+    float minBrightness, maxBrightness;
+    float drift;
+};
+
+// Far dust, the main field, and a few big bright ones.
+constexpr LayerRecipe kRecipes[3] = {
+    {20000, 1.2f, 2.0f, 0.30f, 0.65f, 0.15f},
+    {6000, 1.8f, 3.0f, 0.55f, 1.0f, 0.35f},
+    {1200, 2.8f, 5.0f, 0.9f, 1.2f, 0.7f},
+};
+
+// Star colours by temperature: blue-white, white, pale yellow, amber.
+const glm::vec3 kStarTints[] = {{0.70f, 0.80f, 1.00f}, {1.00f, 1.00f, 1.00f}, {1.00f, 0.95f, 0.82f},
+                                {1.00f, 0.80f, 0.60f}};
+
+float Hash(glm::ivec3 p) {
+    uint32_t h = uint32_t(p.x) * 73856093u ^ uint32_t(p.y) * 19349663u ^ uint32_t(p.z) * 83492791u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return float(h & 0xffffffu) / float(0xffffff);
+}
+
+float ValueNoise(glm::vec3 p) {
+    glm::ivec3 i(glm::floor(p));
+    glm::vec3 f = p - glm::floor(p);
+    glm::vec3 u = f * f * (3.0f - 2.0f * f);
+    auto corner = [&](int x, int y, int z) { return Hash(i + glm::ivec3(x, y, z)); };
+    float x00 = glm::mix(corner(0, 0, 0), corner(1, 0, 0), u.x);
+    float x10 = glm::mix(corner(0, 1, 0), corner(1, 1, 0), u.x);
+    float x01 = glm::mix(corner(0, 0, 1), corner(1, 0, 1), u.x);
+    float x11 = glm::mix(corner(0, 1, 1), corner(1, 1, 1), u.x);
+    return glm::mix(glm::mix(x00, x10, u.y), glm::mix(x01, x11, u.y), u.z);
+}
+
+float Fbm(glm::vec3 p, int octaves) {
+    float sum = 0.0f, amplitude = 0.5f;
+    for (int i = 0; i < octaves; ++i) {
+        sum += amplitude * ValueNoise(p);
+        p = p * 2.03f + glm::vec3(17.1f, 3.7f, 9.2f);
+        amplitude *= 0.5f;
+    }
+    return sum;
+}
+
+glm::vec3 EquirectDirection(float u, float v) {
+    float longitude = (u - 0.5f) * 6.2831853f;
+    float latitude = (v - 0.5f) * 3.1415927f;
+    return {std::cos(latitude) * std::sin(longitude), std::sin(latitude), std::cos(latitude) * std::cos(longitude)};
+}
+
+// Two clouds of colour (violet and teal) shaped by domain-warped noise, with dark lanes cut through them.
+std::vector<uint8_t> MakeNebula() {
+    std::vector<uint8_t> pixels(size_t(kNebulaWidth * kNebulaHeight) * 4);
+    const glm::vec3 violet(0.42f, 0.16f, 0.60f), teal(0.05f, 0.35f, 0.50f), rose(0.65f, 0.20f, 0.35f);
+    for (int y = 0; y < kNebulaHeight; ++y) {
+        for (int x = 0; x < kNebulaWidth; ++x) {
+            glm::vec3 d = EquirectDirection((float(x) + 0.5f) / kNebulaWidth, (float(y) + 0.5f) / kNebulaHeight);
+            glm::vec3 p = d * 2.2f;
+            glm::vec3 warp(Fbm(p + glm::vec3(5.2f), 3), Fbm(p + glm::vec3(1.3f, 8.1f, 2.9f), 3), Fbm(p, 3));
+            float cloud = Fbm(p + warp * 1.6f, 5);
+            float second = Fbm(p * 1.7f + glm::vec3(9.0f) - warp, 4);
+            float lanes = glm::smoothstep(0.35f, 0.62f, Fbm(p * 3.1f + warp * 2.0f, 4));
+            float a = glm::smoothstep(0.42f, 0.78f, cloud) * (0.55f + 0.45f * lanes);
+            float b = glm::smoothstep(0.48f, 0.80f, second) * (0.6f + 0.4f * lanes);
+            glm::vec3 c = violet * a + teal * b + rose * a * b * 1.5f;
+            c = glm::clamp(c, 0.0f, 1.0f);
+            uint8_t* px = &pixels[(size_t(y) * kNebulaWidth + size_t(x)) * 4];
+            px[0] = uint8_t(c.r * 255.0f);
+            px[1] = uint8_t(c.g * 255.0f);
+            px[2] = uint8_t(c.b * 255.0f);
+            px[3] = 255;
+        }
+    }
+    return pixels;
+}
+
+constexpr int kCellRows = 12;
+constexpr int kCellColumns = 24;
+
+int CellOf(const glm::vec3& d) {
+    float u = std::atan2(d.x, d.z) / 6.2831853f + 0.5f;
+    float v = std::asin(glm::clamp(d.y, -1.0f, 1.0f)) / 3.1415927f + 0.5f;
+    int column = std::min(int(u * kCellColumns), kCellColumns - 1);
+    int row = std::min(int(v * kCellRows), kCellRows - 1);
+    return row * kCellColumns + column;
+}
+
+// The stars of each layer, in no particular order.
+std::vector<std::vector<StarVertex>> MakeStars() {
+    std::mt19937 rng(kSeed);
+    std::uniform_real_distribution<float> unit(0.0f, 1.0f);
+    std::vector<std::vector<StarVertex>> layers(3);
+    for (int layer = 0; layer < 3; ++layer) {
+        const LayerRecipe& recipe = kRecipes[layer];
+        for (int i = 0; i < recipe.count; ++i) {
+            float z = unit(rng) * 2.0f - 1.0f;
+            float phi = unit(rng) * 6.2831853f;
+            float r = std::sqrt(1.0f - z * z);
+            glm::vec3 direction(r * std::cos(phi), r * std::sin(phi), z);
+            // Faint stars crowd towards a band across the sky, like the plane of a galaxy.
+            if (layer == 0 && unit(rng) < 0.45f) {
+                direction.y *= 0.18f;
+                direction = glm::normalize(direction + glm::vec3(0.0f, 0.25f * direction.x, 0.0f));
+            }
+            // Most stars are faint: brightness leans towards the layer's minimum.
+            float t = std::pow(unit(rng), 2.2f);
+            float brightness = glm::mix(recipe.minBrightness, recipe.maxBrightness, t);
+            float size = glm::mix(recipe.minSize, recipe.maxSize, std::pow(unit(rng), 1.5f));
+            glm::vec3 tint = kStarTints[int(unit(rng) * 3.999f)];
+            tint = glm::mix(glm::vec3(1.0f), tint, 0.5f + 0.5f * float(layer) / 2.0f);
+            float twinkleRate = 0.6f + unit(rng) * 2.4f;
+            layers[size_t(layer)].push_back(
+                {direction, glm::vec4(tint, brightness), {size, twinkleRate, unit(rng) * 6.2831853f}});
+        }
+    }
+    return layers;
+}
+
+// A latitude-longitude sphere of directions with the nebula picture's coordinates.
+void MakeSkySphere(std::vector<float>& vertices, std::vector<uint16_t>& indices) {
+    constexpr int kColumns = 48, kRows = 24;
+    for (int row = 0; row <= kRows; ++row) {
+        for (int column = 0; column <= kColumns; ++column) {
+            float u = float(column) / kColumns, v = float(row) / kRows;
+            glm::vec3 d = EquirectDirection(u, v);
+            vertices.insert(vertices.end(), {d.x, d.y, d.z, u, v});
+        }
+    }
+    for (int row = 0; row < kRows; ++row) {
+        for (int column = 0; column < kColumns; ++column) {
+            uint16_t a = uint16_t(row * (kColumns + 1) + column), b = uint16_t(a + 1);
+            uint16_t c = uint16_t(a + kColumns + 1), d = uint16_t(c + 1);
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    }
+}
+
+}  // namespace
+
+bool Starfield::Build(std::string* error) {
+    if (!stars_.Build("stars", kStarVertex, kStarFragment, error)) return false;
+    if (!nebula_.Build("nebula", kNebulaVertex, kNebulaFragment, error)) return false;
+    starSkyToClip_ = stars_.Uniform("uSkyToClip");
+    starTime_ = stars_.Uniform("uTime");
+    starPixelScale_ = stars_.Uniform("uPixelScale");
+    nebulaSkyToClip_ = nebula_.Uniform("uSkyToClip");
+    nebulaBackground_ = nebula_.Uniform("uBackground");
+    nebulaStrength_ = nebula_.Uniform("uStrength");
+    nebulaSampler_ = nebula_.Uniform("uNebula");
+
+    // Stars sorted into patches of sky, layer by layer.
+    std::vector<StarVertex> stars;
+    auto layerStars = MakeStars();
+    for (int i = 0; i < kLayers; ++i) {
+        Layer& layer = layers_[i];
+        layer.driftDegreesPerSecond = kRecipes[i].drift;
+        std::vector<std::vector<StarVertex>> cells(kCellRows * kCellColumns);
+        for (const StarVertex& star : layerStars[size_t(i)]) cells[size_t(CellOf(star.direction))].push_back(star);
+        for (int c = 0; c < kCellRows * kCellColumns; ++c) {
+            int row = c / kCellColumns, column = c % kCellColumns;
+            Cell cell;
+            cell.first = GLint(stars.size());
+            cell.count = GLsizei(cells[size_t(c)].size());
+            cell.centre = EquirectDirection((column + 0.5f) / kCellColumns, (row + 0.5f) / kCellRows);
+            for (float cu : {0.0f, 1.0f}) {
+                for (float cv : {0.0f, 1.0f}) {
+                    glm::vec3 corner = EquirectDirection((column + cu) / kCellColumns, (row + cv) / kCellRows);
+                    cell.radius = std::max(cell.radius, std::acos(glm::clamp(glm::dot(corner, cell.centre), -1.0f, 1.0f)));
+                }
+            }
+            // Cells touching a pole are fans; their corners do not bound them, the pole does.
+            if (row == 0 || row == kCellRows - 1) cell.radius = 3.1415927f / kCellRows * 1.5f;
+            stars.insert(stars.end(), cells[size_t(c)].begin(), cells[size_t(c)].end());
+            layer.cells.push_back(cell);
+        }
+    }
+    glGenVertexArrays(1, &starVao_);
+    glGenBuffers(1, &starVbo_);
+    glBindVertexArray(starVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, starVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stars.size() * sizeof(StarVertex)), stars.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StarVertex), (void*)offsetof(StarVertex, direction));
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(StarVertex), (void*)offsetof(StarVertex, color));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 3, GL_FLOAT, GL_FALSE, sizeof(StarVertex), (void*)offsetof(StarVertex, params));
+
+    std::vector<float> sky;
+    std::vector<uint16_t> skyIndices;
+    MakeSkySphere(sky, skyIndices);
+    nebulaIndexCount_ = GLsizei(skyIndices.size());
+    glGenVertexArrays(1, &nebulaVao_);
+    glGenBuffers(1, &nebulaVbo_);
+    glGenBuffers(1, &nebulaIbo_);
+    glBindVertexArray(nebulaVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, nebulaVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(sky.size() * sizeof(float)), sky.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, 5 * sizeof(float), nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 5 * sizeof(float), (void*)(3 * sizeof(float)));
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, nebulaIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(skyIndices.size() * sizeof(uint16_t)), skyIndices.data(),
+                 GL_STATIC_DRAW);
+    glBindVertexArray(0);
+
+    std::vector<uint8_t> nebula = MakeNebula();
+    glGenTextures(1, &nebulaTexture_);
+    glBindTexture(GL_TEXTURE_2D, nebulaTexture_);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNebulaWidth, kNebulaHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                 nebula.data());
+    glGenerateMipmap(GL_TEXTURE_2D);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    return true;
+}
+
+Starfield::~Starfield() {
+    if (starVbo_) glDeleteBuffers(1, &starVbo_);
+    if (starVao_) glDeleteVertexArrays(1, &starVao_);
+    if (nebulaVbo_) glDeleteBuffers(1, &nebulaVbo_);
+    if (nebulaIbo_) glDeleteBuffers(1, &nebulaIbo_);
+    if (nebulaVao_) glDeleteVertexArrays(1, &nebulaVao_);
+    if (nebulaTexture_) glDeleteTextures(1, &nebulaTexture_);
+}
+
+void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background, float time,
+                     int viewportHeight) {
+    // Only the camera's turn matters: the sky is infinitely far.
+    glm::mat4 viewRotation = glm::mat4(glm::mat3(view));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    auto drift = [&](const Layer& layer) {
+        return glm::rotate(glm::mat4(1.0f), glm::radians(time * layer.driftDegreesPerSecond), kDriftAxis);
+    };
+    nebula_.Use();
+    glm::mat4 nebulaToClip = projection * viewRotation * drift(layers_[0]);
+    glUniformMatrix4fv(nebulaSkyToClip_, 1, GL_FALSE, &nebulaToClip[0][0]);
+    glUniform3fv(nebulaBackground_, 1, &background[0]);
+    glUniform1f(nebulaStrength_, kNebulaStrength);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, nebulaTexture_);
+    glUniform1i(nebulaSampler_, 0);
+    glBindVertexArray(nebulaVao_);
+    glDrawElements(GL_TRIANGLES, nebulaIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+
+    // Half the diagonal field of view, from the projection's scale factors.
+    const float tanY = 1.0f / projection[1][1], tanX = 1.0f / projection[0][0];
+    const float halfDiagonal = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    stars_.Use();
+    glUniform1f(starTime_, time);
+    glUniform1f(starPixelScale_, float(viewportHeight) / 960.0f);
+    glBindVertexArray(starVao_);
+    for (const Layer& layer : layers_) {
+        glm::mat4 skyToView = viewRotation * drift(layer);
+        glm::mat4 skyToClip = projection * skyToView;
+        glUniformMatrix4fv(starSkyToClip_, 1, GL_FALSE, &skyToClip[0][0]);
+        // The camera's forward in the layer's own sky, to pick the cells in view.
+        glm::vec3 forward = glm::transpose(glm::mat3(skyToView)) * glm::vec3(0.0f, 0.0f, 1.0f);
+        GLint runFirst = 0;
+        GLsizei runCount = 0;
+        for (const Cell& cell : layer.cells) {
+            float angle = std::acos(glm::clamp(glm::dot(forward, cell.centre), -1.0f, 1.0f));
+            bool visible = cell.count > 0 && angle < halfDiagonal + cell.radius;
+            if (visible && runCount > 0 && runFirst + runCount == cell.first) {
+                runCount += cell.count;
+                continue;
+            }
+            if (runCount > 0) glDrawArrays(GL_POINTS, runFirst, runCount);
+            runFirst = cell.first;
+            runCount = visible ? cell.count : 0;
+        }
+        if (runCount > 0) glDrawArrays(GL_POINTS, runFirst, runCount);
+    }
+    glBindVertexArray(0);
+    glDisable(GL_BLEND);
+    glEnable(GL_DEPTH_TEST);
+    glDepthMask(GL_TRUE);
+}
+
+}  // namespace engine::gles

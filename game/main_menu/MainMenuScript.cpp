@@ -1,0 +1,150 @@
+#include "game/main_menu/MainMenuScript.hpp"
+
+#include <string>
+
+#include "engine/core/Engine.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/audio/AudioHandlerScript.hpp"
+#include "game/level_selection/LevelsDOScript.hpp"
+#include "game/player/PDOScript.hpp"
+
+namespace game {
+
+namespace {
+
+void Show(const engine::Ref<engine::GameObject>& object, bool visible) {
+    if (object) object->SetActive(visible);
+}
+
+}  // namespace
+
+float MainMenuScript::SlideCurve::Evaluate(float time) const {
+    if (time >= endTime) return to;
+    if (time <= startTime) return from;
+    return engine::EaseInOut(from, to, (time - startTime) / (endTime - startTime));
+}
+
+void MainMenuScript::Start() {
+    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+        ah = handler->GetComponent<AudioHandlerScript>();
+        if (ah) {
+            ah->fadeSpeed = 0.004f;
+            ah->stopGameTheme();
+        }
+    }
+
+    PDO = engine::GameObject::Find("PDO");
+    if (!PDO) {
+        // Opened on its own, without a profile object: start one with the defaults.
+        engine::GameObject* created = engine::GameObject::Create("PDO");
+        created->AddComponent<PDOScript>();
+        created->AddComponent<LevelsDOScript>();
+        PDO = created;
+    }
+    PDO->DontDestroyOnLoad();
+    playerData = PDO->GetComponent<PDOScript>();
+    if (playerData) playerData->LoadData();
+
+    Show(StatisticsPopup, false);
+    Show(WorldSelectionCanvas, false);
+    Show(MainCanvas, true);
+}
+
+void MainMenuScript::Update() {
+    if (!BossScroller) return;
+    engine::Transform* scroller = BossScroller->transform();
+    if (targetScrollX == scroller->localPosition.x) return;
+    currentX = scrollAnimationCurve.Evaluate(engine::Time::time());
+    scroller->localPosition = {currentX, 0.0f, 0.0f};
+    // On a canvas the layout places the scroller, so it follows the same value.
+    if (auto* rect = BossScroller->GetComponent<engine::RectTransform>()) rect->anchoredPosition.x = currentX;
+}
+
+void MainMenuScript::playClick() {
+    if (ah) ah->playClick();
+}
+
+void MainMenuScript::ShowStatistics() {
+    playClick();
+    Show(Logo, false);
+    Show(MainButtons, false);
+    Show(StatisticsPopup, true);
+    if (!StatisticsPopup || !playerData) return;
+    std::string values = std::to_string(playerData->totalMoneyCollected) + "\n" +
+                         std::to_string(playerData->enemiesNeutralized) + "\n" +
+                         std::to_string(playerData->totalTimeSpentInGame) + "\n\n" +
+                         std::to_string(playerData->experience);
+    for (engine::Text* text : StatisticsPopup->GetComponentsInChildren<engine::Text>()) {
+        if (text->gameObject()->name == "ValuesText") text->text = values;
+    }
+}
+
+void MainMenuScript::CloseStatistics() {
+    playClick();
+    Show(Logo, true);
+    Show(MainButtons, true);
+    Show(StatisticsPopup, false);
+}
+
+void MainMenuScript::ShowWorldSelectionCanvas() {
+    if (BossSelection && playerData) {
+        LevelsDOScript* levels = PDO ? PDO->GetComponent<LevelsDOScript>() : nullptr;
+        BossSelection->UpdateBossStatuses(playerData->UNLOCKED_LEVELS, levels);
+    }
+    playClick();
+    updateButtonStates();
+    Show(WorldSelectionCanvas, true);
+    Show(MainCanvas, false);
+}
+
+void MainMenuScript::ShowMainCanvas() {
+    playClick();
+    Show(WorldSelectionCanvas, false);
+    Show(MainCanvas, true);
+}
+
+void MainMenuScript::NextBoss() {
+    selectedBoss = selectedBoss >= kWorldEntries - 1 ? 0 : selectedBoss + 1;
+    startSlide();
+    updateButtonStates();
+}
+
+void MainMenuScript::PrevBoss() {
+    selectedBoss = selectedBoss <= 0 ? kWorldEntries - 1 : selectedBoss - 1;
+    startSlide();
+    updateButtonStates();
+}
+
+void MainMenuScript::LoadLevelSelection() {
+    playClick();
+    if (!playerData || !BossSelection) return;
+    if (playerData->UNLOCKED_LEVELS < BossSelection->GetRequiredLevel(selectedBoss)) return;
+    playerData->CURRENT_WORLD = selectedBoss + 1;
+    engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(playerData->CURRENT_WORLD));
+}
+
+void MainMenuScript::updateButtonStates() {
+    if (!playerData || !BossSelection) return;
+    if (playerData->UNLOCKED_LEVELS < BossSelection->GetRequiredLevel(selectedBoss)) {
+        Show(SelectButton, false);
+        Show(LockedButton, true);
+    } else {
+        Show(SelectButton, true);
+        Show(LockedButton, false);
+        playerData->CURRENT_WORLD = selectedBoss + 1;
+    }
+}
+
+void MainMenuScript::startSlide() {
+    targetScrollX = float(selectedBoss) * -kEntryWidth;
+    float now = engine::Time::time();
+    // A slide started during another begins where the scroller stands now.
+    scrollAnimationCurve = {now, currentX, now + kSlideSeconds, targetScrollX};
+}
+
+}  // namespace game

@@ -1,0 +1,70 @@
+#pragma once
+
+#include "engine/core/Component.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "game/main_menu/BossSelection.hpp"
+
+namespace game {
+
+class AudioHandlerScript;
+class PDOScript;
+
+// The main menu: the main canvas (logo, buttons, statistics popup) and the world selection with its
+// sliding scroller of world entries and a select or locked button.
+class MainMenuScript : public engine::Component {
+public:
+    // Set by the scene.
+    engine::Ref<engine::GameObject> Logo;
+    engine::Ref<engine::GameObject> MainCanvas;
+    engine::Ref<engine::GameObject> WorldSelectionCanvas;
+    engine::Ref<engine::GameObject> MainButtons;
+    engine::Ref<engine::GameObject> StatisticsPopup;
+    engine::Ref<engine::GameObject> BossScroller;
+    engine::Ref<engine::GameObject> SelectButton;
+    engine::Ref<engine::GameObject> LockedButton;
+    engine::Ref<game::BossSelection> BossSelection;
+
+    // Found when it first runs.
+    engine::Ref<engine::GameObject> PDO;
+    engine::Ref<PDOScript> playerData;
+    engine::Ref<AudioHandlerScript> ah;
+
+    // Index of the world entry on show, 0 to 3.
+    int selectedBoss = 0;
+    // Local x the scroller slides to.
+    float targetScrollX = 0.0f;
+    // Local x given to the scroller in the last frame of a slide.
+    float currentX = 0.0f;
+
+    // An ease-in-out from (startTime, from) to (endTime, to), flat outside.
+    struct SlideCurve {
+        float startTime = 0.0f, from = 0.0f, endTime = 0.0f, to = 0.0f;
+        float Evaluate(float time) const;
+    };
+    SlideCurve scrollAnimationCurve;
+
+    static constexpr float kEntryWidth = 700.0f;
+    static constexpr float kSlideSeconds = 0.25f;
+    static constexpr int kWorldEntries = 4;
+
+    void Start() override;
+    void Update() override;
+
+    // Button handlers.
+    void ShowStatistics();
+    void CloseStatistics();
+    void ShowWorldSelectionCanvas();
+    void ShowMainCanvas();
+    void NextBoss();
+    void PrevBoss();
+    void LoadLevelSelection();
+
+    void updateButtonStates();
+
+private:
+    void playClick();
+    void startSlide();
+};
+
+}  // namespace game

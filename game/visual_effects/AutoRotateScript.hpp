@@ -1,0 +1,18 @@
+#pragma once
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.hpp"
+
+namespace game {
+
+// A constant spin: every frame, turns the object about its own position by ROTATION_SPEED degrees, about
+// world up (y), then world back (z), then world right (x).
+class AutoRotateScript : public engine::Component {
+public:
+    glm::vec3 ROTATION_SPEED{0.0f};
+
+    void Update() override;
+};
+
+}  // namespace game

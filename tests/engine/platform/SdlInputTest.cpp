@@ -1,0 +1,101 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/platform/SdlInput.hpp"
+#include "tests/support/Headless.hpp"
+
+using engine::KeyCode;
+
+namespace {
+
+// A high-DPI window: 270 x 480 points, 540 x 960 pixels.
+struct Window {
+    engine::Engine engine{testing_support::HeadlessOptions()};
+    engine::SdlInput sdl;
+    Window() { sdl.SetSizes({270, 480}, {540, 960}); }
+
+    void Feed(SDL_Event e) { sdl.Feed(e, engine.input()); }
+    void Button(Uint32 type, int x, int y, Uint32 which = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.which = which;
+        Feed(e);
+    }
+    void Finger(Uint32 type, SDL_FingerID id, float x, float y) {
+        SDL_Event e{};
+        e.type = type;
+        e.tfinger.fingerId = id;
+        e.tfinger.x = x;
+        e.tfinger.y = y;
+        Feed(e);
+    }
+    void Key(Uint32 type, SDL_Keycode key, int repeat = 0) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.keysym.sym = key;
+        e.key.repeat = Uint8(repeat);
+        Feed(e);
+    }
+};
+
+}  // namespace
+
+TEST(SdlInput, MousePointsBecomeDrawablePixelsFromTheBottomLeft) {
+    Window w;
+    w.Button(SDL_MOUSEBUTTONDOWN, 10, 0);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+    EXPECT_EQ(w.engine.input().mousePosition(), glm::vec2(20.0f, 960.0f));
+    w.Button(SDL_MOUSEBUTTONUP, 135, 480);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+    EXPECT_EQ(w.engine.input().mousePosition(), glm::vec2(270.0f, 0.0f));
+}
+
+TEST(SdlInput, TouchesUseSmallFingerIdsAndTheirMouseCopiesAreIgnored) {
+    Window w;
+    w.Finger(SDL_FINGERDOWN, 9000001, 0.5f, 0.25f);
+    w.Button(SDL_MOUSEBUTTONDOWN, 135, 120, SDL_TOUCH_MOUSEID);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_FALSE(engine::Input::GetMouseButtonDown(0));
+    ASSERT_EQ(w.engine.input().touchCount(), 1);
+    EXPECT_EQ(w.engine.input().GetTouch(0).fingerId, 0);
+    EXPECT_EQ(w.engine.input().GetTouch(0).position, glm::vec2(270.0f, 720.0f));
+
+    // A second finger takes the next id; once the first lifts, a new finger reuses id 0.
+    w.Finger(SDL_FINGERDOWN, 42, 0.0f, 1.0f);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(w.engine.input().GetTouch(1).fingerId, 1);
+    w.Finger(SDL_FINGERUP, 9000001, 0.5f, 0.25f);
+    w.engine.Frame(1.0 / 60.0);
+    w.engine.Frame(1.0 / 60.0);
+    w.Finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f);
+    w.engine.Frame(1.0 / 60.0);
+    bool reused = false;
+    for (const auto& t : w.engine.input().touches()) reused |= t.fingerId == 0 && t.phase == engine::TouchPhase::Began;
+    EXPECT_TRUE(reused);
+}
+
+TEST(SdlInput, KeysMapByNameAndRepeatsAreNotNewPresses) {
+    struct Case {
+        SDL_Keycode sdl;
+        KeyCode key;
+    };
+    for (auto c : {Case{SDLK_q, KeyCode::Q}, Case{SDLK_0, KeyCode::Alpha0}, Case{SDLK_9, KeyCode::Alpha9},
+                   Case{SDLK_ESCAPE, KeyCode::Escape}, Case{SDLK_F12, KeyCode::F12}, Case{SDLK_LEFT, KeyCode::LeftArrow},
+                   Case{SDLK_RCTRL, KeyCode::RightControl}, Case{SDLK_CAPSLOCK, KeyCode::None}}) {
+        EXPECT_EQ(engine::KeyFromSdl(c.sdl), c.key) << c.sdl;
+    }
+    Window w;
+    w.Key(SDL_KEYDOWN, SDLK_SPACE);
+    w.engine.Frame(1.0 / 60.0);
+    w.Key(SDL_KEYUP, SDLK_SPACE);
+    w.Key(SDL_KEYDOWN, SDLK_SPACE, 1);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(engine::Input::GetKeyUp(KeyCode::Space));
+    EXPECT_FALSE(engine::Input::GetKey(KeyCode::Space));
+}

@@ -1,0 +1,176 @@
+#include "game/main_menu/MainMenuScript.hpp"
+
+#include <gtest/gtest.h>
+
+#include "content/Content.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/audio/null/NullAudio.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/audio/AudioHandlerScript.hpp"
+#include "game/main_menu/BossSelection.hpp"
+#include "game/player/PDOScript.hpp"
+#include "tests/support/Headless.hpp"
+
+using engine::GameObject;
+using game::MainMenuScript;
+
+namespace {
+
+// The game from its start-up scene, run until the main menu has started.
+class MainMenu : public ::testing::Test {
+protected:
+    void SetUp() override {
+        engine.SetAudio(std::make_unique<engine::NullAudio>([this] { return engine.time(); }));
+        content::RegisterAll(engine);
+        ASSERT_TRUE(engine.LoadSceneNow(content::kStartScene));
+        engine.RunFrames(3);
+        ASSERT_EQ(engine.activeScene().name(), "mainmenu");
+        menu = GameObject::Find("MainMenu")->GetComponent<MainMenuScript>();
+        ASSERT_NE(menu, nullptr);
+    }
+
+    float ScrollerX() const { return menu->BossScroller->transform()->localPosition.x; }
+    bool Shown(const char* name) const { return GameObject::Find(name) != nullptr; }
+    engine::NullAudio& audio() { return static_cast<engine::NullAudio&>(*engine.audio()); }
+    game::PDOScript& profile() { return *GameObject::Find("PDO")->GetComponent<game::PDOScript>(); }
+
+    engine::Engine engine{testing_support::HeadlessOptions()};
+    MainMenuScript* menu = nullptr;
+};
+
+}  // namespace
+
+TEST_F(MainMenu, StartsOnTheMainCanvasWithThePopupClosedAndTheMenuMusicFadingIn) {
+    EXPECT_TRUE(Shown("MainCanvas"));
+    EXPECT_TRUE(Shown("Logo"));
+    EXPECT_FALSE(Shown("StatisticsPopup"));
+    EXPECT_FALSE(Shown("WorldSelectionCanvas"));
+    EXPECT_EQ(menu->selectedBoss, 0);
+    ASSERT_TRUE(menu->ah);
+    auto* theme = GameObject::Find("SpaceTheme")->GetComponent<engine::AudioSource>();
+    float before = theme->volume;
+    engine.RunFrames(10);
+    EXPECT_GT(theme->volume, before);
+}
+
+TEST_F(MainMenu, ScrollerWrapsAroundAndSlidesToItsTarget) {
+    struct Step {
+        void (MainMenuScript::*action)();
+        int selected;
+        float target;
+    };
+    const Step steps[] = {{&MainMenuScript::PrevBoss, 3, -2100.0f},
+                          {&MainMenuScript::NextBoss, 0, 0.0f},
+                          {&MainMenuScript::NextBoss, 1, -700.0f}};
+    for (const Step& step : steps) {
+        (menu->*step.action)();
+        EXPECT_EQ(menu->selectedBoss, step.selected);
+        EXPECT_FLOAT_EQ(menu->targetScrollX, step.target);
+        engine.RunFrames(2);
+        EXPECT_NE(ScrollerX(), step.target) << "a slide takes a quarter of a second";
+        engine.RunFor(0.3);
+        EXPECT_FLOAT_EQ(ScrollerX(), step.target);
+    }
+}
+
+TEST_F(MainMenu, ASecondSlideStartsWhereTheFirstOneWas) {
+    menu->NextBoss();
+    engine.RunFrames(6);  // 0.1 s into the first slide
+    float partWay = ScrollerX();
+    EXPECT_LT(partWay, 0.0f);
+    EXPECT_GT(partWay, -700.0f);
+    menu->NextBoss();
+    EXPECT_FLOAT_EQ(menu->scrollAnimationCurve.from, partWay);
+    engine.Frame(1.0 / 60.0);
+    EXPECT_LT(ScrollerX(), partWay);
+    engine.RunFor(0.3);
+    EXPECT_FLOAT_EQ(ScrollerX(), -1400.0f);
+}
+
+TEST_F(MainMenu, WorldsThreeAndFourAreLockedWhateverTheProfileHolds) {
+    profile().UNLOCKED_LEVELS = 30;
+    menu->ShowWorldSelectionCanvas();
+    EXPECT_TRUE(Shown("SelectButton"));
+    for (int step = 0; step < 2; ++step) {
+        menu->NextBoss();
+    }
+    for (int entry : {2, 3}) {
+        EXPECT_EQ(menu->selectedBoss, entry);
+        EXPECT_FALSE(Shown("SelectButton"));
+        EXPECT_TRUE(Shown("LockedButton"));
+        int clicks = audio().PlayCount("BUTTON");
+        menu->LoadLevelSelection();
+        EXPECT_EQ(audio().PlayCount("BUTTON"), clicks + 1);
+        engine.Frame(1.0 / 60.0);
+        EXPECT_EQ(engine.activeScene().name(), "mainmenu");
+        menu->NextBoss();
+    }
+}
+
+TEST_F(MainMenu, WorldTwoOpensOnceWorldOnesBossIsBeaten) {
+    struct Case {
+        int unlockedLevels;
+        bool worldTwoOpen;
+    };
+    for (const Case& c : {Case{1, false}, Case{10, false}, Case{11, true}}) {
+        profile().UNLOCKED_LEVELS = c.unlockedLevels;
+        menu->ShowWorldSelectionCanvas();
+        EXPECT_TRUE(Shown("SelectButton")) << "world 1 is open to a new player";
+        menu->NextBoss();
+        EXPECT_EQ(Shown("SelectButton"), c.worldTwoOpen) << c.unlockedLevels;
+        EXPECT_EQ(Shown("LockedButton"), !c.worldTwoOpen) << c.unlockedLevels;
+        auto* picture = GameObject::Find("World2")->transform()->Find("ScrollerImage")->gameObject();
+        EXPECT_EQ(picture->GetComponent<engine::Image>()->color.a, c.worldTwoOpen ? 1.0f : 0.8f);
+        menu->PrevBoss();
+    }
+}
+
+TEST_F(MainMenu, EntriesAreNamedAfterTheirClans) {
+    engine::LogCapture capture;
+    menu->ShowWorldSelectionCanvas();
+    auto* name = GameObject::Find("World1")->transform()->Find("NameText")->gameObject()->GetComponent<engine::Text>();
+    EXPECT_FALSE(name->text.empty());
+    EXPECT_EQ(capture.count("SETTING BOSS NAME TO "), 4);
+    EXPECT_TRUE(capture.contains("SETTING BOSS NAME TO " + name->text));
+}
+
+TEST_F(MainMenu, ANewProfilesStatisticsShowTheSecondsCountedInThisRun) {
+    engine.RunFor(2.5);
+    menu->ShowStatistics();
+    EXPECT_FALSE(Shown("Logo"));
+    EXPECT_FALSE(Shown("MainButtons"));
+    auto* values = GameObject::Find("ValuesText")->GetComponent<engine::Text>();
+    int seconds = profile().totalTimeSpentInGame;
+    EXPECT_GE(seconds, 2);
+    EXPECT_EQ(values->text, "0\n0\n" + std::to_string(seconds) + "\n\n0");
+    menu->CloseStatistics();
+    EXPECT_TRUE(Shown("Logo"));
+    EXPECT_FALSE(Shown("StatisticsPopup"));
+}
+
+TEST_F(MainMenu, EnteringTheMenuAgainKeepsOneProfileObject) {
+    profile().MONEY = 77;  // in memory only: a reload from the store would lose it, a second copy would too
+    engine::SceneManager::LoadScene("mainmenu");
+    engine.RunFrames(2);
+    int profiles = 0;
+    for (engine::Scene* scene : engine.loadedScenes()) {
+        for (GameObject* go : scene->objects()) profiles += go->name == "PDO";
+    }
+    EXPECT_EQ(profiles, 1);
+    EXPECT_EQ(GameObject::Find("PDO")->scene(), &engine.persistentScene());
+    EXPECT_EQ(GameObject::Find("AudioHandler")->scene(), &engine.persistentScene());
+}
+
+TEST_F(MainMenu, SelectingAWorldWithoutALevelSelectionSaysSoAndStays) {
+    menu->ShowWorldSelectionCanvas();
+    engine::LogCapture capture;
+    menu->LoadLevelSelection();
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(profile().CURRENT_WORLD, 1);
+    EXPECT_EQ(capture.count("levelselectionworld1"), 1);
+    EXPECT_EQ(engine.activeScene().name(), "mainmenu");
+}
