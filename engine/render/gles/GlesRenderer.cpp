@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <tuple>
 #include <unordered_map>
+#include <unordered_set>
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -816,7 +817,22 @@ void GlesRenderer::Render(Engine& engine) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 
-    for (Camera* camera : list.cameras) r.DrawCamera(*camera, list, worldUi, time, width, height);
+    // Pictures are drawn only when something shows them this frame: the menus keep several model
+    // cameras that are hidden most of the time.
+    std::unordered_set<uint64_t> shownPictures;
+    auto notePictures = [&](const std::vector<const UiBatch*>& batches) {
+        for (const UiBatch* batch : batches) {
+            for (const UiQuad& quad : batch->quads) {
+                if (quad.renderTexture) shownPictures.insert(quad.renderTexture->id());
+            }
+        }
+    };
+    notePictures(worldUi);
+    notePictures(screenUi);
+    for (Camera* camera : list.cameras) {
+        if (camera->targetTexture && !shownPictures.count(camera->targetTexture->id())) continue;
+        r.DrawCamera(*camera, list, worldUi, time, width, height);
+    }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glViewport(0, 0, width, height);

@@ -19,6 +19,7 @@
 #include "engine/audio/sdl/SdlAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "tests/support/DiskAudio.hpp"
 #include "tests/support/Headless.hpp"
 
 using engine::AudioClip;
@@ -27,26 +28,6 @@ using engine::Engine;
 using engine::GameObject;
 
 namespace {
-
-// Sets an environment variable for the life of the object and puts the old value back after.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const std::string& value) : name_(name) {
-        if (const char* old = std::getenv(name)) old_ = old;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedEnv() {
-        if (old_) {
-            setenv(name_, old_->c_str(), 1);
-        } else {
-            unsetenv(name_);
-        }
-    }
-
-private:
-    const char* name_;
-    std::optional<std::string> old_;
-};
 
 // A short click: a decaying 1 kHz tone, mono at 22050 Hz so the backend has to convert it.
 std::shared_ptr<AudioClip> Click() {
@@ -74,51 +55,21 @@ struct Recording {
 // what the driver wrote.
 Recording RecordClick(float volume, bool muted) {
     Recording r;
-    if (SDL_WasInit(SDL_INIT_AUDIO)) {
-        r.skipped = "SDL audio is already open in this process";
-        return r;
-    }
-    std::string path = ::testing::TempDir() + "starboard_disk_audio_" + std::to_string(getpid()) + ".raw";
-    std::remove(path.c_str());
-    {
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", path);
-        std::string error;
-        auto backend = engine::MakeSdlAudioBackend(&error);
-        if (!backend) {
-            r.skipped = "the disk audio driver is unavailable: " + error;
-            return r;
-        }
-        if (std::string(SDL_GetCurrentAudioDriver()) != "disk") {
-            r.skipped = std::string("SDL chose the driver ") + SDL_GetCurrentAudioDriver();
-            return r;
-        }
-        backend->SetMuted(muted);
-        Engine engine(testing_support::HeadlessOptions());
-        engine.SetAudio(std::move(backend));
-        auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
-        source->clip = Click();
-        source->volume = volume;
-        source->Play();
-        r.playingAtFirst = source->isPlaying();
-        // Real waits, so the driver's thread mixes and writes while the frames run.
-        for (int i = 0; i < 25; ++i) {
-            engine.Frame(1.0 / 60);
-            std::this_thread::sleep_for(std::chrono::milliseconds(16));
-        }
-        r.playingAtEnd = source->isPlaying();
-    }  // the engine closes the device here, which flushes the file
-
-    std::ifstream in(path, std::ios::binary);
-    std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
-    std::vector<int16_t> samples(bytes.size() / 2);
-    std::memcpy(samples.data(), bytes.data(), samples.size() * 2);
-    double sum = 0.0;
-    for (int16_t s : samples) sum += double(s) * double(s);
-    r.rms = samples.empty() ? 0.0 : std::sqrt(sum / double(samples.size()));
+    testing_support::DiskRecording recording = testing_support::RecordDiskAudio(
+        [&](Engine& engine) {
+            auto* source = GameObject::Create("Speaker")->AddComponent<AudioSource>();
+            source->clip = Click();
+            source->volume = volume;
+            source->Play();
+            r.playingAtFirst = source->isPlaying();
+            testing_support::RunRealFrames(engine, 25);
+            r.playingAtEnd = source->isPlaying();
+        },
+        [&](engine::AudioBackend& backend) { backend.SetMuted(muted); });
+    r.skipped = recording.skipped;
+    r.rms = testing_support::Rms(recording.samples);
     std::printf("[ disk audio ] volume %.1f%s: %zu samples, RMS %.1f\n", volume, muted ? " muted" : "",
-                samples.size(), r.rms);
+                recording.samples.size(), r.rms);
     return r;
 }
 
@@ -150,16 +101,7 @@ TEST(AudioSdl, AClickReachesTheDiskDriverAtTheSourceVolume) {
 }
 
 TEST(AudioSdl, OverlappingSoundsGetChannelsUntilTheOldestOneShotGivesWay) {
-    if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio is already open in this process";
-    std::string path = ::testing::TempDir() + "starboard_disk_channels_" + std::to_string(getpid()) + ".raw";
-    {
-        ScopedEnv driver("SDL_AUDIODRIVER", "disk");
-        ScopedEnv file("SDL_DISKAUDIOFILE", path);
-        std::string error;
-        auto backend = engine::MakeSdlAudioBackend(&error);
-        if (!backend) GTEST_SKIP() << "the disk audio driver is unavailable: " << error;
-        Engine engine(testing_support::HeadlessOptions());
-        engine.SetAudio(std::move(backend));
+    testing_support::DiskRecording recording = testing_support::RecordDiskAudio([](Engine&) {
         auto longClick = Click();
         longClick->samples.resize(size_t(longClick->sampleRate) * 5);  // five seconds, mostly silence
 
@@ -180,13 +122,13 @@ TEST(AudioSdl, OverlappingSoundsGetChannelsUntilTheOldestOneShotGivesWay) {
         EXPECT_TRUE(music->isPlaying()) << "a source's own clip outlasts every one-shot";
         EXPECT_FALSE(shots.front()->isPlaying()) << "the oldest one-shot made room";
         EXPECT_TRUE(shots.back()->isPlaying());
-    }
-    std::remove(path.c_str());
+    });
+    if (recording.skipped) GTEST_SKIP() << *recording.skipped;
 }
 
 TEST(AudioSdl, NoDeviceGivesNoBackendAndAReason) {
     if (SDL_WasInit(SDL_INIT_AUDIO)) GTEST_SKIP() << "SDL audio is already open in this process";
-    ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
+    testing_support::ScopedEnv driver("SDL_AUDIODRIVER", "no-such-driver");
     std::string error;
     EXPECT_EQ(engine::MakeSdlAudioBackend(&error), nullptr);
     EXPECT_FALSE(error.empty());

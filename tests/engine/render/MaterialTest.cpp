@@ -74,7 +74,9 @@ TEST(Light, EffectiveIntensityKeepsOrdinaryValuesAndTamesHugeOnes) {
     for (float intensity : {0.0f, 0.5f, 1.0f, 2.0f, 3.0f, 10.0f, 100.0f, 50000.0f}) {
         light->intensity = intensity;
         float effective = light->effectiveIntensity();
-        if (intensity <= engine::Light::kIntensityKnee) EXPECT_FLOAT_EQ(effective, intensity);
+        if (intensity <= engine::Light::kIntensityKnee) {
+            EXPECT_FLOAT_EQ(effective, intensity);
+        }
         EXPECT_GT(effective, previous) << intensity;
         previous = effective;
     }

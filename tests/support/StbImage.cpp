@@ -1,0 +1,3 @@
+// The one place the tests compile the picture loader.
+#define STB_IMAGE_IMPLEMENTATION
+#include <stb_image.h>
