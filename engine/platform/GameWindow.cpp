@@ -57,6 +57,15 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     std::unique_ptr<GameWindow> window(new GameWindow(engine, options));
     // Touches already arrive as finger events; the copies SDL would make as mouse events are unwanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+#if defined(__linux__) && !defined(__ANDROID__)
+    // On a desktop without a display server there is nothing to try; asking SDL would only add the
+    // display libraries' own complaints to our one line.
+    if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
+        *error = "No display: cannot open a window (neither DISPLAY nor WAYLAND_DISPLAY is set); try --headless, "
+                 "or run under xvfb-run";
+        return nullptr;
+    }
+#endif
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         *error = std::string("No display: cannot open a window (") + SDL_GetError() +
                  "); try --headless, or run under xvfb-run";
