@@ -39,7 +39,9 @@ inline bool HaveXvfb() { return Shell("command -v xvfb-run").exitCode == 0; }
 // The game's command line with a throw-away profile, no analytics and no sound unless asked for.
 inline std::string Game(const std::string& arguments, bool mute = true) {
     std::string prefs = (std::filesystem::path(testing::TempDir()) / "window-test-prefs.sqlite3").string();
-    return std::string(STARBOARD_BINARY) + (mute ? " --mute" : "") + " --no-analytics --prefs " + prefs + " " +
+    // The graphics driver and D-Bus keep allocations until exit, which a leak checker in a sanitiser build
+    // would report as the game's; leaks of our own are caught by the in-process tests.
+    return "env ASAN_OPTIONS=detect_leaks=0 " + std::string(STARBOARD_BINARY) + (mute ? " --mute" : "") + " --no-analytics --prefs " + prefs + " " +
            arguments;
 }
 

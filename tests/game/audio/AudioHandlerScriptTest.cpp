@@ -1,3 +1,4 @@
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -101,7 +102,9 @@ TEST_F(AudioHandlerFixture, EachSoundPlaysItsClipOnItsChannelAtItsScale) {
 
     using Channel = Ref<AudioSource> AudioHandlerScript::*;
     struct Case {
-        void (AudioHandlerScript::*play)();
+        // A function object rather than a bare member pointer: GCC 12 under the sanitisers miscompiles a
+        // call through a member pointer read from a table in a fixture's test body.
+        std::function<void(AudioHandlerScript&)> play;
         Channel channel;
         const char* clip;
         float scale;
@@ -120,7 +123,7 @@ TEST_F(AudioHandlerFixture, EachSoundPlaysItsClipOnItsChannelAtItsScale) {
         {&AudioHandlerScript::playEnemyLaser, &AudioHandlerScript::sfx, "ENEMY_LASER", 0.2f},
     };
     for (const Case& c : cases) {
-        (ah->*c.play)();
+        c.play(*ah);
         const NullAudio::Voice* voice = audio().Last();
         ASSERT_NE(voice, nullptr) << c.clip;
         const AudioSource* channel = (ah->*c.channel).get();

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "content/Content.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/null/NullAudio.hpp"
@@ -59,7 +61,9 @@ TEST_F(MainMenu, StartsOnTheMainCanvasWithThePopupClosedAndTheMenuMusicFadingIn)
 
 TEST_F(MainMenu, ScrollerWrapsAroundAndSlidesToItsTarget) {
     struct Step {
-        void (MainMenuScript::*action)();
+        // A function object rather than a bare member pointer: GCC 12 under the sanitisers miscompiles a
+        // call through a member pointer read from a table in a fixture's test body.
+        std::function<void(MainMenuScript&)> action;
         int selected;
         float target;
     };
@@ -67,7 +71,7 @@ TEST_F(MainMenu, ScrollerWrapsAroundAndSlidesToItsTarget) {
                           {&MainMenuScript::NextBoss, 0, 0.0f},
                           {&MainMenuScript::NextBoss, 1, -700.0f}};
     for (const Step& step : steps) {
-        (menu->*step.action)();
+        step.action(*menu);
         EXPECT_EQ(menu->selectedBoss, step.selected);
         EXPECT_FLOAT_EQ(menu->targetScrollX, step.target);
         engine.RunFrames(2);
