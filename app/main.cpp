@@ -11,12 +11,13 @@
 #include <SDL.h>
 
 #include "content/Content.hpp"
+#include "engine/audio/sdl/SdlAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Analytics.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/render/null/NullRenderer.hpp"
-
-#include "engine/audio/sdl/SdlAudio.hpp"
+#include "engine/ui/Text.hpp"
 
 namespace {
 
@@ -51,6 +52,14 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
     return engineOptions;
 }
 
+// The session-start event goes to a file beside the preferences, unless turned off or there is no file.
+void InstallAnalytics(engine::Engine& engine) {
+    const engine::EngineOptions& options = engine.options();
+    if (!options.analytics || options.prefsPath.empty()) return;
+    engine.SetAnalytics(std::make_shared<engine::LocalAnalytics>(options.prefsPath.parent_path() / "analytics.jsonl",
+                                                                 STARBOARD_VERSION));
+}
+
 int RunHeadless(const Options& options) {
     engine::EngineOptions engineOptions = EngineOptionsFor(options);
     // Headless runs are for tests and tools: they keep preferences in memory unless given a file, so they
@@ -58,6 +67,7 @@ int RunHeadless(const Options& options) {
     engineOptions.prefsPath = options.prefs;
     engine::Engine engine(engineOptions);
     engine.SetRenderer(std::make_unique<engine::NullRenderer>());
+    InstallAnalytics(engine);
     content::RegisterAll(engine);
     std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
     if (!engine.LoadSceneNow(scene)) return 1;
@@ -84,10 +94,16 @@ std::filesystem::path PlayerPrefsPath(const Options& options) {
 }
 
 int RunWindowed(const Options& options) {
+    std::string fontProblem;
+    if (!engine::Text::FontsAvailable(&fontProblem)) {
+        std::fprintf(stderr, "Cannot start: %s\n", fontProblem.c_str());
+        return 1;
+    }
     engine::EngineOptions engineOptions = EngineOptionsFor(options);
     engineOptions.realTime = true;
     engineOptions.prefsPath = PlayerPrefsPath(options);
     engine::Engine engine(engineOptions);
+    InstallAnalytics(engine);
     content::RegisterAll(engine);
     std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
     if (!engine.HasScene(scene)) {

@@ -7,6 +7,7 @@
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/Analytics.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "tests/support/Headless.hpp"
@@ -20,6 +21,7 @@ protected:
     void SetUp() override {
         engine.SetScreenSize(540, 960);
         engine.SetAudio(std::make_unique<engine::NullAudio>([this] { return engine.time(); }));
+        engine.SetAnalytics(analytics);
         content::RegisterAll(engine);
         ASSERT_TRUE(engine.LoadSceneNow(content::kStartScene));
         engine.RunFrames(3);
@@ -47,6 +49,7 @@ protected:
     engine::NullAudio& audio() { return static_cast<engine::NullAudio&>(*engine.audio()); }
 
     engine::Engine engine{testing_support::HeadlessOptions()};
+    std::shared_ptr<engine::ScriptedAnalytics> analytics = std::make_shared<engine::ScriptedAnalytics>();
 };
 
 }  // namespace
@@ -56,6 +59,7 @@ TEST_F(MainMenuFlow, StartUpOpensTheMainMenuWithMusic) {
     ASSERT_NE(GameObject::Find("AudioHandler"), nullptr);
     EXPECT_EQ(GameObject::Find("AudioHandler")->scene(), &engine.persistentScene());
     EXPECT_GE(audio().PlayCount("SpaceTheme"), 1);
+    EXPECT_EQ(analytics->calls, (std::vector<std::string>{"Initialize", "StartDataCollection"}));
 }
 
 TEST_F(MainMenuFlow, ButtonsWorkWithTheMouseAndWithAFinger) {
