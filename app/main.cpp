@@ -99,6 +99,7 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "Cannot start: %s\n", fontProblem.c_str());
         return 1;
     }
+    content::StartPreparingAssets();
     engine::EngineOptions engineOptions = EngineOptionsFor(options);
     engineOptions.realTime = true;
     engineOptions.prefsPath = PlayerPrefsPath(options);

@@ -7,6 +7,8 @@
 
 namespace content {
 
+void StartPreparingAssets() { SoundsInTheMaking(); }
+
 void RegisterAll(engine::Engine& engine) {
     RegisterStartupScene(engine);
     RegisterMainMenuScene(engine);

@@ -1,7 +1,7 @@
 #include "content/scenes/StartupScene.hpp"
 
 #include <memory>
-#include <mutex>
+#include <future>
 
 #include "content/Content.hpp"
 #include "content/sounds/GameSounds.hpp"
@@ -16,13 +16,7 @@ namespace content {
 
 namespace {
 
-// The clips are synthesised once per run; every engine of the process shares them.
-const GameSounds& Sounds() {
-    static std::once_flag once;
-    static GameSounds sounds;
-    std::call_once(once, [] { sounds = MakeGameSounds(); });
-    return sounds;
-}
+const GameSounds& Sounds() { return SoundsInTheMaking().get(); }
 
 engine::AudioSource* MakeSource(engine::GameObject* parent, const char* name,
                                 std::shared_ptr<engine::AudioClip> clip, float volume, bool loop, bool playOnAwake) {
@@ -65,6 +59,11 @@ void BuildStartup() {
 }
 
 }  // namespace
+
+std::shared_future<GameSounds>& SoundsInTheMaking() {
+    static std::shared_future<GameSounds> sounds = std::async(std::launch::async, [] { return MakeGameSounds(); });
+    return sounds;
+}
 
 void RegisterStartupScene(engine::Engine& engine) { engine.RegisterScene(kStartScene, BuildStartup); }
 
