@@ -53,3 +53,25 @@ void BM_HeadlessFrame(benchmark::State& state) {
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+namespace {
+
+// Loading a scene of 1,000 objects (a root each, half with a child) over the last one: the old scene's
+// teardown and the new one's construction.
+void BM_SceneLoad(benchmark::State& state) {
+    const int objects = int(state.range(0));
+    engine::EngineOptions options;
+    options.seed = 1;
+    engine::Engine engine(options);
+    engine.RegisterScene("crowd", [objects] {
+        for (int i = 0; i < objects; ++i) {
+            auto* go = engine::GameObject::Create("Drifter");
+            go->AddComponent<Drifter>();
+            if (i % 2 == 0) engine::GameObject::Create("Part", go->transform());
+        }
+    });
+    for (auto _ : state) engine.LoadSceneNow("crowd");
+}
+BENCHMARK(BM_SceneLoad)->Arg(1000)->Unit(benchmark::kMicrosecond);
+
+}  // namespace

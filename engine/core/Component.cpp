@@ -5,8 +5,6 @@
 
 namespace engine {
 
-Transform* Component::transform() const { return gameObject_ ? gameObject_->transform() : nullptr; }
-
 const std::string& Component::name() const {
     static const std::string kNone;
     return gameObject_ ? gameObject_->name : kNone;

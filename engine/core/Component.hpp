@@ -34,7 +34,7 @@ public:
     virtual void OnDestroy() {}
 
     GameObject* gameObject() const { return gameObject_; }
-    Transform* transform() const;
+    Transform* transform() const { return transform_; }
     // The name of the object the component is on.
     const std::string& name() const;
 
@@ -66,6 +66,7 @@ private:
     friend class Engine;
 
     GameObject* gameObject_ = nullptr;
+    Transform* transform_ = nullptr;  // the object's, kept here because every frame asks for it
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;

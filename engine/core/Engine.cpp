@@ -15,7 +15,6 @@ namespace engine {
 
 namespace {
 
-Engine* gCurrent = nullptr;
 
 // Float seconds (a WaitSeconds, a destroy delay) meet double game time: a wait of 0.2 s that started at
 // 1/60 s is due in the frame at 13/60 s even though the sums differ in the last bits.
@@ -36,16 +35,14 @@ Engine::Engine(EngineOptions options)
       width_(options_.width),
       height_(options_.height),
       startedAt_(std::chrono::steady_clock::now()),
-      previous_(gCurrent) {
-    gCurrent = this;
+      previous_(current_) {
+    current_ = this;
     prefs_ = std::make_unique<PrefsStore>(options_.prefsPath);
 }
 
 Engine::~Engine() {
     // Objects go first, while the engine is still current, so their OnDestroy can use it.
-    for (Scene* scene : {active_.get(), persistent_.get()}) {
-        for (GameObject* root : scene->GetRootGameObjects()) DestroyObjectTree(root);
-    }
+    for (Scene* scene : {active_.get(), persistent_.get()}) DestroyAll(*scene);
     for (auto& r : routines_) {
         if (r.handle) r.handle.destroy();
     }
@@ -55,15 +52,10 @@ Engine::~Engine() {
     renderer_.reset();
     audio_.reset();
     prefs_.reset();
-    if (gCurrent == this) gCurrent = previous_;
+    if (current_ == this) current_ = previous_;
 }
 
-Engine& Engine::Current() {
-    if (!gCurrent) throw std::logic_error("no engine is running");
-    return *gCurrent;
-}
-
-bool Engine::HasCurrent() { return gCurrent != nullptr; }
+void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 
 AnalyticsService& Engine::analytics() {
     if (!analytics_) analytics_ = std::make_shared<NoAnalytics>();
@@ -94,8 +86,8 @@ void Engine::ForEachComponent(F&& f) {
 }
 
 void Engine::Frame(double dt) {
-    Engine* outer = gCurrent;
-    gCurrent = this;
+    Engine* outer = current_;
+    current_ = this;
     if (dt < 0.0) dt = 0.0;
     if (options_.realTime) dt = std::min(dt, kMaxFrameTime);
 
@@ -142,7 +134,7 @@ void Engine::Frame(double dt) {
     if (requestedScene_) ApplySceneLoad();
 
     CompactRegistry();
-    gCurrent = outer ? outer : this;
+    current_ = outer ? outer : this;
 }
 
 void Engine::RunFrames(int count, double dt) {
@@ -354,6 +346,12 @@ void Engine::DestroyComponent(Component* c) {
     if (it != list.end()) list.erase(it);
 }
 
+void Engine::DestroyAll(Scene& scene) {
+    // Newest first, so each object leaves the end of the scene's list.
+    std::vector<GameObject*> roots = scene.GetRootGameObjects();
+    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectTree(*it);
+}
+
 void Engine::DestroyObjectTree(GameObject* root) {
     if (root->destroying_) return;
     // Collect the subtree, parents first.
@@ -503,7 +501,7 @@ bool Engine::LoadSceneNow(const std::string& name) {
 void Engine::ApplySceneLoad() {
     std::string name = *requestedScene_;
     requestedScene_.reset();
-    for (GameObject* root : active_->GetRootGameObjects()) DestroyObjectTree(root);
+    DestroyAll(*active_);
     active_ = std::make_unique<Scene>(name);
     Log("Loaded scene \"{}\"", name);
     Build([&]() -> GameObject* {

@@ -71,8 +71,11 @@ public:
     Engine& operator=(const Engine&) = delete;
 
     // The engine the facades use.
-    static Engine& Current();
-    static bool HasCurrent();
+    static Engine& Current() {
+        if (!current_) NoEngine();
+        return *current_;
+    }
+    static bool HasCurrent() { return current_ != nullptr; }
 
     // Runs one frame of `dt` seconds of game time.
     void Frame(double dt);
@@ -171,6 +174,7 @@ private:
     void CollectFinishedRoutines();
     void ProcessDestroys();
     void DestroyObjectTree(GameObject* object);
+    void DestroyAll(Scene& scene);
     void DestroyComponent(Component* component);
     void ApplySceneLoad();
     void RefreshActivation(GameObject* object, bool parentActive);
@@ -214,6 +218,9 @@ private:
     int height_;
     std::chrono::steady_clock::time_point startedAt_;
     Engine* previous_ = nullptr;
+
+    [[noreturn]] static void NoEngine();
+    static inline Engine* current_ = nullptr;
 };
 
 }  // namespace engine

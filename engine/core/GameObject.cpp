@@ -53,6 +53,7 @@ bool GameObject::AddCopyOf(const Component& original) {
 void GameObject::Attach(std::unique_ptr<Component> component) {
     Component* raw = component.get();
     raw->gameObject_ = this;
+    raw->transform_ = transform_;
     components_.push_back(std::move(component));
     Engine::Current().ComponentAdded(raw);
 }

@@ -35,8 +35,10 @@ void Scene::Adopt(std::unique_ptr<GameObject> object) {
 }
 
 std::unique_ptr<GameObject> Scene::Release(GameObject* object) {
-    auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == object; });
-    if (it == objects_.end()) return nullptr;
+    // From the back: what goes first is mostly what came last (shots, effects, a scene torn down in reverse).
+    auto found = std::find_if(objects_.rbegin(), objects_.rend(), [&](const auto& o) { return o.get() == object; });
+    if (found == objects_.rend()) return nullptr;
+    auto it = std::next(found).base();
     auto owned = std::move(*it);
     objects_.erase(it);
     owned->scene_ = nullptr;
