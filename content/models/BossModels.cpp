@@ -329,14 +329,6 @@ void buildVoidLeviathan(MeshBuilder& b, const Clan& clan) {
     b.Sphere({{0, 0.02f, -1.6f}}, 0.05f, 8);
 }
 
-void fitRadius(engine::Mesh& mesh, float radius) {
-    float farthest = 0.0f;
-    for (const auto& v : mesh.vertices) farthest = std::max(farthest, glm::length(v));
-    if (farthest <= 0.0f) return;
-    for (auto& v : mesh.vertices) v *= radius / farthest;
-    mesh.MarkChanged();
-}
-
 }  // namespace
 
 std::shared_ptr<engine::Mesh> MakeBossModel(int world) {
@@ -347,7 +339,7 @@ std::shared_ptr<engine::Mesh> MakeBossModel(int world) {
     MeshBuilder builder;
     kBuilders[world - 1](builder, clanOf(world));
     auto mesh = builder.Build("Boss" + std::to_string(world));
-    fitRadius(*mesh, kBossModelRadius);
+    FitRadius(*mesh, kBossModelRadius);
     return mesh;
 }
 

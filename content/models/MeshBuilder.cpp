@@ -471,4 +471,12 @@ std::shared_ptr<engine::Mesh> MeshBuilder::Build(const std::string& name) const 
     return mesh;
 }
 
+void FitRadius(engine::Mesh& mesh, float radius) {
+    float farthest = 0.0f;
+    for (const auto& v : mesh.vertices) farthest = std::max(farthest, glm::length(v));
+    if (farthest <= 0.0f) return;
+    for (auto& v : mesh.vertices) v *= radius / farthest;
+    mesh.MarkChanged();
+}
+
 }  // namespace content

@@ -122,4 +122,7 @@ private:
     std::vector<int> triangleSubMesh_;  // one per triangle
 };
 
+// Scales a finished model about its origin so its farthest vertex lies at `radius`.
+void FitRadius(engine::Mesh& mesh, float radius);
+
 }  // namespace content

@@ -44,14 +44,6 @@ void thruster(MeshBuilder& b, glm::vec3 position, float radius, float length, gl
     b.SetSubMesh(kHull);
 }
 
-void fitRadius(engine::Mesh& mesh, float radius) {
-    float farthest = 0.0f;
-    for (const auto& v : mesh.vertices) farthest = std::max(farthest, glm::length(v));
-    if (farthest <= 0.0f) return;
-    for (auto& v : mesh.vertices) v *= radius / farthest;
-    mesh.MarkChanged();
-}
-
 struct Look {
     glm::vec4 accent;
     glm::vec4 glow;
@@ -202,7 +194,7 @@ std::shared_ptr<engine::Mesh> MakePlayerShip() {
     b.SetSubMesh(kGlow).SetColor(kPlayerGlow).Sphere({{0.88f, 0.05f, -0.05f}}, 0.03f, 8);
     b.SetMirrorX(false);
     auto mesh = b.Build("PlayerShip");
-    fitRadius(*mesh, kShipModelRadius);
+    FitRadius(*mesh, kShipModelRadius);
     return mesh;
 }
 
@@ -216,7 +208,7 @@ std::shared_ptr<engine::Mesh> MakeEnemyFighter(int kind) {
     MeshBuilder builder;
     kShapes[(kind - 1) % kFighterShapes](builder, look);
     auto mesh = builder.Build("EnemyFighter" + std::to_string(kind));
-    fitRadius(*mesh, kShipModelRadius);
+    FitRadius(*mesh, kShipModelRadius);
     return mesh;
 }
 

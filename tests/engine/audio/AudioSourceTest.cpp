@@ -9,6 +9,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
+#include "tests/support/Clips.hpp"
 #include "tests/support/Headless.hpp"
 
 using engine::AudioClip;
@@ -20,15 +21,7 @@ using testing_support::HeadlessOptions;
 
 namespace {
 
-// A silent mono clip of the given length; the null backend only needs its name and length.
-std::shared_ptr<AudioClip> Clip(std::string name, double seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = 1000;
-    clip->channels = 1;
-    clip->samples.assign(size_t(seconds * 1000.0 + 0.5), 0);
-    return clip;
-}
+using testing_support::Clip;
 
 // A headless engine with one source on "Speaker" and the null backend it installs on first use.
 struct AudioSourceFixture : ::testing::Test {

@@ -11,6 +11,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
+#include "tests/support/Clips.hpp"
 #include "tests/support/Headless.hpp"
 
 using engine::AudioClip;
@@ -24,16 +25,9 @@ using testing_support::HeadlessOptions;
 
 namespace {
 
-constexpr double kFrame = 1.0 / 60.0;
+using testing_support::Clip;
 
-std::shared_ptr<AudioClip> Clip(std::string name, double seconds) {
-    auto clip = std::make_shared<AudioClip>();
-    clip->name = std::move(name);
-    clip->sampleRate = 1000;
-    clip->channels = 1;
-    clip->samples.assign(size_t(seconds * 1000.0 + 0.5), 0);
-    return clip;
-}
+constexpr double kFrame = 1.0 / 60.0;
 
 // The start-up scene's "AudioHandler": kept across scene loads, its three music and effect sources as
 // children, every clip set, and its first frame run.
