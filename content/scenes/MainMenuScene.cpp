@@ -96,11 +96,7 @@ std::shared_ptr<engine::RenderTexture> MakeBossPicture(int world) {
 
 void BuildScene() {
     // The profile outlives the menu: it is made the first time only.
-    if (!GameObject::Find("PDO")) {
-        GameObject* pdo = GameObject::Create("PDO");
-        pdo->AddComponent<game::PDOScript>();
-        pdo->AddComponent<game::LevelsDOScript>();
-    }
+    game::PDOScript::FindOrCreatePDO("the main menu");
 
     GameObject* cameraObject = GameObject::Create("Main Camera");
     cameraObject->transform()->localPosition = {0.0f, 0.0f, -10.0f};

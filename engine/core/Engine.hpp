@@ -55,6 +55,9 @@ struct EngineOptions {
     bool mute = false;
     // Whether the session-start event may be recorded (--no-analytics turns it off).
     bool analytics = true;
+    // Launch settings the game reads by name (the command line's --level, --autoplay, --ads); the engine
+    // only carries them.
+    std::map<std::string, std::string> settings;
 };
 
 // Owns everything of a running game: the scenes, the clock, input, random numbers, resources, the

@@ -38,14 +38,7 @@ void MainMenuScript::Start() {
         }
     }
 
-    PDO = engine::GameObject::Find("PDO");
-    if (!PDO) {
-        // Opened on its own, without a profile object: start one with the defaults.
-        engine::GameObject* created = engine::GameObject::Create("PDO");
-        created->AddComponent<PDOScript>();
-        created->AddComponent<LevelsDOScript>();
-        PDO = created;
-    }
+    PDO = PDOScript::FindOrCreatePDO("MainMenuScript");
     PDO->DontDestroyOnLoad();
     playerData = PDO->GetComponent<PDOScript>();
     if (playerData) playerData->LoadData();

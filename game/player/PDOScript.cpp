@@ -5,10 +5,16 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <optional>
+#include <string>
 #include <variant>
 
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/level_selection/LevelsDOScript.hpp"
 
 namespace game {
 
@@ -62,6 +68,23 @@ constexpr int kOldLevelReward = 1;
 // The newest open level and the two below it pay by their level number; older ones pay the token reward.
 constexpr int kRecentLevelSpan = 4;
 constexpr float kMoneyPerExperience = 10.0f;
+constexpr int kLevelsPerWorld = 10;
+constexpr int kLevelCount = 30;
+
+// The launch setting "level" (a level number 1 to 30, checked by the command line), if any.
+std::optional<int> LaunchLevel() {
+    const auto& settings = engine::Engine::Current().options().settings;
+    auto it = settings.find("level");
+    if (it == settings.end()) return std::nullopt;
+    try {
+        int number = std::stoi(it->second);
+        if (number >= 1 && number <= kLevelCount) return number;
+    } catch (const std::exception&) {
+    }
+    engine::LogWarning("Ignoring the launch level \"{}\": not a level number from 1 to {}", it->second,
+                       kLevelCount);
+    return std::nullopt;
+}
 
 }  // namespace
 
@@ -125,6 +148,21 @@ void PDOScript::CheckAndUnlock() {
 void PDOScript::UpdateExperience() {
     const auto moneyPart = int64_t(std::floor(float(totalMoneyCollected) / kMoneyPerExperience));
     experience = Saturate(int64_t(UNLOCKED_LEVELS) * (int64_t(enemiesNeutralized) + moneyPart));
+}
+
+engine::GameObject* PDOScript::FindOrCreatePDO(std::string_view creator) {
+    if (engine::GameObject* existing = engine::GameObject::Find("PDO")) return existing;
+    engine::Log("creating PDO in {}", creator);
+    engine::GameObject* pdo = engine::GameObject::Create("PDO");
+    auto* profile = pdo->AddComponent<PDOScript>();
+    pdo->AddComponent<LevelsDOScript>();
+    pdo->DontDestroyOnLoad();
+    profile->LoadData();
+    if (std::optional<int> number = LaunchLevel()) {
+        profile->CURRENT_LEVEL = *number - 1;
+        profile->CURRENT_WORLD = (*number - 1) / kLevelsPerWorld + 1;
+    }
+    return pdo;
 }
 
 }  // namespace game

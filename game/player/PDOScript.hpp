@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string_view>
+
 #include "engine/core/Component.hpp"
 #include "game/player/WeaponType.hpp"
 
@@ -69,6 +71,12 @@ public:
     void CheckAndUnlock();
     // Recomputes experience from the open levels, the enemies destroyed and the money collected.
     void UpdateExperience();
+
+    // The scene object "PDO", made when there is none: the stored profile (defaults only where nothing is
+    // stored) and the level catalogue, kept alive across scene loads, with a launch --level applied. Every
+    // screen that may open first goes through here, so none saves a default profile over the player's
+    // progress. `creator` names the screen in the log line "creating PDO in {creator}".
+    static engine::GameObject* FindOrCreatePDO(std::string_view creator);
 };
 
 }  // namespace game

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace game {
+
+class TheGame;
+
+// Keeps one rewarded advertisement loaded in the battle, shows it when the game-over screen's reward
+// button asks, and turns an earned reward into one TheGame.Rebirth on the next frame.
+class RewardedAdScript : public engine::Component {
+public:
+    explicit RewardedAdScript(std::string adUnitId = {}) : _adUnitId(std::move(adUnitId)) {}
+
+    std::string _adUnitId;
+    engine::Ref<TheGame> theGame;
+    bool gotReward = false;
+
+    void Start() override;
+    // Hands an earned reward to the battle.
+    void Update() override;
+
+    // Replaces the held advertisement with a newly requested one.
+    void LoadRewardedAd();
+    // An advertisement is held and can be shown.
+    bool IsRewardedAdAvailable() const;
+    // Shows the held advertisement when it can be shown.
+    void ShowRewardedAd();
+};
+
+}  // namespace game

@@ -1,0 +1,87 @@
+#pragma once
+
+#include <array>
+#include <string>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
+#include "engine/core/Ref.hpp"
+
+namespace engine {
+class Collider;
+class GameObject;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class GameGrid;
+
+// One tile of the board, on an object spawned from a tile template. It knows its kind and its cell,
+// spins its visible part, grows in, glides to a target cell and shrinks away, and tells the board through
+// OnMovementDone and OnRemoved. The board (GameGrid) decides everything else and owns the matrices; the
+// battle controller ray-casts against the tile's collider on layer 8.
+class GridItemScript : public engine::Component {
+public:
+    // Raised once, when the shrink has finished, just before the tile's object is destroyed.
+    engine::Event<GridItemScript*> OnRemoved;
+    // Raised each time a glide reaches its target.
+    engine::Event<> OnMovementDone;
+    // 1 repair, 2 laser, 3 slot 1, 4 slot 2, 5 money, 6 special A, 7 special B.
+    int ITEM_TYPE = 0;
+    // Spin of the visible part in degrees per frame about the world's right, up and back axes.
+    float ROTATION_SPEED_X = 0.0f;
+    float ROTATION_SPEED_Y = 0.0f;
+    float ROTATION_SPEED_Z = 0.0f;
+    int col = 0;
+    int row = 0;
+    bool ToBeRemoved = false;
+    engine::Ref<engine::Collider> colliderRef;
+    std::string gemName;
+    bool ongoingMovement = false;
+    bool MovingAndDestroying = false;
+    bool scaleAndEnable = true;
+    engine::Ref<GameGrid> parent;
+    // Target of the glide, in the grid parent's local space.
+    glm::vec3 targetPosition{0.0f};
+    // The visible part: the last active descendant whose name contains "Item".
+    engine::Ref<engine::GameObject> theItem;
+    // The trail effects shown when a special tile takes this tile.
+    engine::Ref<engine::GameObject> trailRenderers;
+
+    // Finds the visible part and the trails, moves onto layer 8, takes the collider, starts small.
+    void Start() override;
+    // Spins the visible part.
+    void Update() override;
+    // One step of the glide, else of the grow-in, else of the shrink.
+    void FixedUpdate() override;
+
+    // {row, col}.
+    std::array<int, 2> GetPosition() const;
+    // Glides onto the local position of another tile (the swap).
+    void MoveTo(engine::Transform* t);
+    void MoveToPosition(const glm::vec3& target);
+    // Grows in from a small size where it stands; called by the board right after placing the tile.
+    void ScaleUp();
+    // Starts the shrink (once) and takes the collider away.
+    void AnimateDestroy();
+    // Shrinks away without any effect on the battle (reset, defeat).
+    void StartDestroying();
+    // Gone at once: no animation, no OnRemoved.
+    void DestroyInstant();
+    // Taken by a special tile: trails shown, collider off.
+    void MarkForspecialRemove();
+    void DisableCollider();
+    void EnableCollider();
+    // Gliding, growing, shrinking or marked.
+    bool isMoving() const;
+    void MarkForRemoval();
+    void SetRowcol(int r, int c);
+    void SetParent(GameGrid* gg);
+    void SetName(const std::string& name);
+    std::string GetName() const;
+};
+
+}  // namespace game

@@ -1,0 +1,120 @@
+#pragma once
+
+#include <array>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Physics.hpp"
+
+namespace engine {
+class Collider;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+class AudioHandlerScript;
+class EnemiesScript;
+class GameGrid;
+class GridItemScript;
+class LevelsDOScript;
+class MeshSplitScript;
+class PDOScript;
+class PlayerScript;
+class ShakeScript;
+
+// The battle controller, on the battle scene's "Main Camera" beside the board (GameGrid), the camera and
+// the shake effect. It sets the battle up, waits for the fleet to fly in, has the board built, then every
+// frame reads the mouse or the touch screen, keeps two selected tiles and asks the board to swap them.
+// The board calls its hit handlers once per removed tile; enemy fire reaches the ship through
+// PlayerGotHit. It also owns the end of the round: victory, defeat, the rebirth after a rewarded ad and
+// the win popup's buttons.
+class TheGame : public engine::Component {
+public:
+    engine::Ref<engine::GameObject> ResetGridButton;
+    engine::Ref<engine::GameObject> GameOverCanvas;
+    engine::Ref<engine::GameObject> WinCanvas;
+    engine::Ref<engine::GameObject> World1Decorations;
+    engine::Ref<engine::GameObject> World2Decorations;
+    engine::Ref<engine::GameObject> World3Decorations;
+    bool startingUp = true;
+    engine::Ref<engine::GameObject> PDO;
+    engine::Ref<PDOScript> playerData;
+    engine::Ref<LevelsDOScript> levelsData;
+    // Input lock: no mouse or touch input and no swap while set.
+    bool dontReact = false;
+    bool cameraToLosePosition = false;
+    bool cameraToWinPosition = false;
+    // [0] the first selected tile, [1] the second.
+    std::array<engine::Ref<engine::GameObject>, 2> selectedGridItems;
+    engine::Ref<GameGrid> gameGrid;
+    // Follows every camera move of the controller's own object.
+    engine::Ref<engine::GameObject> GameCamera;
+    engine::Ref<ShakeScript> shakeScript;
+    engine::Ref<EnemiesScript> enemiesScript;
+    engine::Ref<PlayerScript> playerScript;
+    engine::Ref<MeshSplitScript> gridSplitScript;
+    // The last ray cast's hit; its collider is held through _hitCollider, which reads empty once gone.
+    engine::RaycastHit _hit;
+    engine::Ref<engine::Collider> _hitCollider;
+    int _layerMask = 256;
+    engine::TouchPhase _phase = engine::TouchPhase::Stationary;
+    bool _didHit = false;
+    engine::Ref<AudioHandlerScript> ah;
+    glm::vec3 cameraEndPosition{0.0f, 40.0f, 20.0f};
+    glm::vec3 cameraEndLookAtPosition{0.0f};
+    glm::quat rotationBeforeDeath{0.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 positionBeforeDeath{0.0f};
+    bool doRebirth = false;
+
+    // Prepares the battle and asks the fleet for the level's enemies.
+    void Start() override;
+    // XP label, development keys, camera moves, input and the swap.
+    void Update() override;
+
+    // The fleet has flown in: the weapon slots are filled and the ship says it is ready.
+    void EnemiesCreated();
+    // Builds the board and opens play.
+    void ReadyToStart();
+
+    // Hit handlers, one call per removed tile of that kind.
+    void ShootLaser();
+    void LoadGunSlot1();
+    void LoadGunSlot2();
+    void CollectMoney();
+    void HealthIncrement();
+
+    // The enemy a slot's weapon aims at by the slot's target choice, or a random one; nullptr when none is
+    // left.
+    engine::GameObject* GetTargetEnemy(int useSlot);
+    // Enemy fire: bolts pass noShake false, the enemy plasma true.
+    void PlayerGotHit(float power, bool noShake);
+
+    // The hull broke.
+    void Died();
+    // No enemy is left.
+    void WonRound();
+    // A rewarded ad was watched: the battle goes on.
+    void Rebirth();
+    // The win popup's buttons.
+    void ContinueToNextRound();
+    void OpenMainMenu();
+    // The board has settled: selection emptied, input open.
+    void everythingOnPlace();
+
+    void checkMouseInput();
+    void checkTouchInput();
+    void handleSelection(engine::GameObject* go);
+    bool isNextToEachOther(GridItemScript* gridItemA, GridItemScript* gridItemB) const;
+
+    engine::Routine ShowWinPopup(int reward, int incomeBonus);
+    engine::Routine shakeAWhile();
+    engine::Routine waitBeforeEndScreen();
+};
+
+}  // namespace game

@@ -1,0 +1,63 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+#include "game/player/WeaponType.hpp"
+
+namespace engine {
+class GameObject;
+}
+
+namespace game {
+
+class AudioHandlerScript;
+class HealthBarScript;
+class LaserScript;
+class TheGame;
+class WeaponSlot;
+class WeaponSlotVisualisation;
+
+// The player's ship, on "PlayerShip". Turns what the board reports into fire and repairs: laser tiles
+// queue shots of the two standard lasers (one every 0.2 s, alternating), slot tiles charge the two
+// weapon slots, repair tiles mend the hull. Enemy fire reaches it through TheGame.PlayerGotHit.
+class PlayerScript : public engine::Component {
+public:
+    float ENERGY_SLOT1 = 0.0f;
+    float ENERGY_SLOT2 = 0.0f;
+    // Which laser fires next: false "LaserA", true "LaserB".
+    bool everyAnother = false;
+    engine::Ref<TheGame> theGameScript;
+    engine::Ref<HealthBarScript> health;
+    engine::Ref<WeaponSlotVisualisation> slot1Visualisation;
+    engine::Ref<WeaponSlotVisualisation> slot2Visualisation;
+    engine::Ref<WeaponSlot> weaponSlot1;
+    engine::Ref<WeaponSlot> weaponSlot2;
+    // The laser queue: one entry per shot still to fire, oldest first.
+    std::vector<engine::Ref<engine::GameObject>> targets;
+    engine::Ref<LaserScript> standardLaserA;
+    engine::Ref<LaserScript> standardLaserB;
+    engine::Ref<AudioHandlerScript> ah;
+
+    void Start() override;
+
+    void PrepareWeaponSlots(WeaponType slot_1_weapon, WeaponType slot_2_weapon);
+    // Logs the slots' target choices; the battle reads them from the profile at every shot.
+    void SetWeaponTargets(int slot_1_target, int slot_2_target);
+    // The fleet is up and the slots are filled: the battle controller builds the board.
+    void EnemiesReady();
+    // Queues one standard-laser shot at that enemy.
+    void ShootLaser(engine::GameObject* target);
+    // One charge of slot 1 or 2 at the target its rule picks; other numbers are ignored.
+    void ShootWeaponInSlot(int slotId);
+    void GotHit(float power);
+    void Rebirth();
+    void AddHealth();
+    float GetHealth() const;
+
+    engine::Routine timedLaser();
+};
+
+}  // namespace game
