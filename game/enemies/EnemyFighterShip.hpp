@@ -53,7 +53,7 @@ public:
     void Update() override;
 
     // A player's shot reached this ship.
-    void GotHit(float hitPower);
+    virtual void GotHit(float hitPower);
     // Breaks the hull into fragments and removes the ship 4 s later.
     void SplitMesh();
     void EndSequenceDone();

@@ -33,7 +33,8 @@ class ShakeScript;
 // frame reads the mouse or the touch screen, keeps two selected tiles and asks the board to swap them.
 // The board calls its hit handlers once per removed tile; enemy fire reaches the ship through
 // PlayerGotHit. It also owns the end of the round: victory, defeat, the rebirth after a rewarded ad and
-// the win popup's buttons.
+// the win popup's buttons. The calls other components make are virtual, so a test can stand in for the
+// controller with a recorder.
 class TheGame : public engine::Component {
 public:
     engine::Ref<engine::GameObject> ResetGridButton;
@@ -78,29 +79,29 @@ public:
     void Update() override;
 
     // The fleet has flown in: the weapon slots are filled and the ship says it is ready.
-    void EnemiesCreated();
+    virtual void EnemiesCreated();
     // Builds the board and opens play.
-    void ReadyToStart();
+    virtual void ReadyToStart();
 
     // Hit handlers, one call per removed tile of that kind.
-    void ShootLaser();
-    void LoadGunSlot1();
-    void LoadGunSlot2();
-    void CollectMoney();
-    void HealthIncrement();
+    virtual void ShootLaser();
+    virtual void LoadGunSlot1();
+    virtual void LoadGunSlot2();
+    virtual void CollectMoney();
+    virtual void HealthIncrement();
 
     // The enemy a slot's weapon aims at by the slot's target choice, or a random one; nullptr when none is
     // left.
-    engine::GameObject* GetTargetEnemy(int useSlot);
+    virtual engine::GameObject* GetTargetEnemy(int useSlot);
     // Enemy fire: bolts pass noShake false, the enemy plasma true.
-    void PlayerGotHit(float power, bool noShake);
+    virtual void PlayerGotHit(float power, bool noShake);
 
     // The hull broke.
-    void Died();
+    virtual void Died();
     // No enemy is left.
-    void WonRound();
+    virtual void WonRound();
     // A rewarded ad was watched: the battle goes on.
-    void Rebirth();
+    virtual void Rebirth();
     // The win popup's buttons.
     void ContinueToNextRound();
     void OpenMainMenu();
