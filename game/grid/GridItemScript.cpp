@@ -21,5 +21,6 @@ void GridItemScript::SetRowcol(int r, int c) {}
 void GridItemScript::SetParent(GameGrid* gg) {}
 void GridItemScript::SetName(const std::string& name) {}
 std::string GridItemScript::GetName() const { return {}; }
+void GridItemScript::SetSelected(bool selected) {}
 
 }  // namespace game

@@ -82,6 +82,8 @@ public:
     void SetParent(GameGrid* gg);
     void SetName(const std::string& name);
     std::string GetName() const;
+    // Shows or clears the selected look (the battle controller's selection).
+    void SetSelected(bool selected);
 };
 
 }  // namespace game

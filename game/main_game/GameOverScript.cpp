@@ -1,11 +1,39 @@
 #include "game/main_game/GameOverScript.hpp"
 
+#include <string>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Scene.hpp"
+#include "game/ads/RewardedAdScript.hpp"
+#include "game/player/PDOScript.hpp"
+
 namespace game {
 
-void GameOverScript::Start() {}
-void GameOverScript::OnEnable() {}
-void GameOverScript::LoadLevelSelection() {}
-void GameOverScript::Retry() {}
-void GameOverScript::LoadMainMenu() {}
+namespace {
+
+constexpr int kLastWorld = 3;
+
+}  // namespace
+
+void GameOverScript::Start() {
+    PDO = PDOScript::FindOrCreatePDO("GameOverScript");
+    playerData = PDO->GetComponent<PDOScript>();
+}
+
+void GameOverScript::OnEnable() {
+    // Asked once, as the screen appears; an advertisement that becomes ready later is not offered.
+    bool available = RewardedAdScript && RewardedAdScript->IsRewardedAdAvailable();
+    if (RewardButton) RewardButton->SetActive(available);
+}
+
+void GameOverScript::LoadLevelSelection() {
+    if (!playerData) return;
+    if (playerData->CURRENT_WORLD > kLastWorld) playerData->CURRENT_WORLD = 1;
+    engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(playerData->CURRENT_WORLD));
+}
+
+void GameOverScript::Retry() { engine::SceneManager::LoadScene("upgradescreen"); }
+
+void GameOverScript::LoadMainMenu() { engine::SceneManager::LoadScene("mainmenu"); }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <string>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -14,6 +15,7 @@
 namespace engine {
 class Collider;
 class GameObject;
+class Text;
 }  // namespace engine
 
 namespace game {
@@ -116,6 +118,22 @@ public:
     engine::Routine ShowWinPopup(int reward, int incomeBonus);
     engine::Routine shakeAWhile();
     engine::Routine waitBeforeEndScreen();
+
+    // Whether the round has been won; a win stands, whatever lands after it.
+    bool roundWon() const { return won_; }
+
+private:
+    // Puts a tile into a selection slot (or empties it), keeping the tiles' selected look in step.
+    void selectSlot(int slot, engine::GameObject* go);
+    void setLabel(engine::Ref<engine::Text>& label, const char* name, const std::string& text);
+    // One frame of a camera move towards a point at a rate, turned towards a rotation (when there is one).
+    float moveCamera(const glm::vec3& target, float rate, const glm::quat* rotation);
+
+    bool won_ = false;
+    // From Died until the game-over screen shows (or a rebirth).
+    bool dying_ = false;
+    engine::Ref<engine::Text> moneyText_;
+    engine::Ref<engine::Text> xpText_;
 };
 
 }  // namespace game
