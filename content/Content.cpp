@@ -1,6 +1,7 @@
 #include "content/Content.hpp"
 
 #include "content/scenes/MainMenuScene.hpp"
+#include "content/scenes/ModelGalleryScene.hpp"
 #include "content/scenes/RenderTestScene.hpp"
 #include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
@@ -13,6 +14,7 @@ void RegisterAll(engine::Engine& engine) {
     RegisterStartupScene(engine);
     RegisterMainMenuScene(engine);
     RegisterRenderTestScene(engine);
+    RegisterModelGalleryScene(engine);
 }
 
 }  // namespace content

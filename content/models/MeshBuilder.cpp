@@ -183,6 +183,102 @@ std::vector<Triangle> extrude(const std::vector<glm::vec2>& outline, float depth
     return out;
 }
 
+// The band between an outline and its inset, pushed along z between -depth/2 and +depth/2: an outer
+// wall facing away from the middle, an inner wall facing into the hole and two flat faces. A bevel
+// insets the outer edge and widens the inner edge of each face by that much, set back as far.
+std::vector<Triangle> ring(const std::vector<glm::vec2>& outline, float width, float depth, float bevel) {
+    std::vector<Triangle> out;
+    std::vector<glm::vec2> base;
+    for (glm::vec2 p : outline) {
+        if (base.empty() || glm::distance(p, base.back()) > kEpsilon) base.push_back(p);
+    }
+    while (base.size() > 1 && glm::distance(base.front(), base.back()) <= kEpsilon) base.pop_back();
+    if (base.size() < 3 || depth <= 0.0f || width <= 0.0f) return out;
+    base = counterClockwise(base);
+    size_t n = base.size();
+    float half = 0.5f * depth;
+    bevel = std::clamp(bevel, 0.0f, std::min(0.49f * depth, 0.3f * width));
+    std::vector<glm::vec2> hole = inset(base, width);
+
+    using Rings = std::vector<std::pair<std::vector<glm::vec2>, float>>;
+    auto bevelled = [&](const std::vector<glm::vec2>& edge, float inwards) -> Rings {
+        if (bevel <= 0.0f) return {{edge, -half}, {edge, half}};
+        std::vector<glm::vec2> cap = inset(edge, inwards * bevel);
+        return {{cap, -half}, {edge, -half + bevel}, {edge, half - bevel}, {cap, half}};
+    };
+    Rings outer = bevelled(base, 1.0f), inner = bevelled(hole, -1.0f);
+
+    std::vector<float> around(n + 1, 0.0f);
+    for (size_t i = 0; i < n; ++i) around[i + 1] = around[i] + glm::distance(base[i], base[(i + 1) % n]);
+    std::vector<bool> smoothAt(n, false);
+    for (size_t i = 0; i < n; ++i) {
+        smoothAt[i] = smoothCorner(base[i] - base[(i + n - 1) % n], base[(i + 1) % n] - base[i]);
+    }
+
+    // The inner wall is the outer one seen from the other side: the same quads with two corners swapped.
+    auto walls = [&](const Rings& rings, bool facingIn) {
+        for (size_t r = 0; r + 1 < rings.size(); ++r) {
+            const auto& [back, z0] = rings[r];
+            const auto& [front, z1] = rings[r + 1];
+            auto corner = [&](const std::vector<glm::vec2>& e, size_t i, float z) {
+                return glm::vec3(e[i % n], z);
+            };
+            std::vector<glm::vec3> faces(n);
+            for (size_t i = 0; i < n; ++i) {
+                faces[i] = quadNormal(corner(back, i, z0), corner(back, i + 1, z0), corner(front, i + 1, z1),
+                                      corner(front, i, z1));
+                if (facingIn) faces[i] = -faces[i];
+            }
+            for (size_t i = 0; i < n; ++i) {
+                size_t next = (i + 1) % n;
+                glm::vec3 atStart =
+                    smoothAt[i] ? glm::normalize(faces[(i + n - 1) % n] + faces[i]) : faces[i];
+                glm::vec3 atEnd = smoothAt[next] ? glm::normalize(faces[i] + faces[next]) : faces[i];
+                float u0 = around[i] / around[n], u1 = around[i + 1] / around[n];
+                float v0 = (z0 + half) / depth, v1 = (z1 + half) / depth;
+                std::array<glm::vec3, 4> p = {corner(back, i, z0), corner(back, i + 1, z0),
+                                              corner(front, i + 1, z1), corner(front, i, z1)};
+                std::array<glm::vec3, 4> nn = {atStart, atEnd, atEnd, atStart};
+                std::array<glm::vec2, 4> uv = {glm::vec2(u0, v0), {u1, v0}, {u1, v1}, {u0, v1}};
+                if (facingIn) {
+                    std::swap(p[1], p[3]);
+                    std::swap(nn[1], nn[3]);
+                    std::swap(uv[1], uv[3]);
+                }
+                pushQuad(out, p, nn, uv);
+            }
+        }
+    };
+    walls(outer, false);
+    walls(inner, true);
+
+    glm::vec2 low = base[0], high = base[0];
+    for (glm::vec2 p : base) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    glm::vec2 span = glm::max(high - low, glm::vec2(kEpsilon));
+    auto face = [&](const std::vector<glm::vec2>& rim, const std::vector<glm::vec2>& edge, float z,
+                    bool front) {
+        glm::vec3 normal(0.0f, 0.0f, front ? 1.0f : -1.0f);
+        for (size_t i = 0; i < n; ++i) {
+            size_t next = (i + 1) % n;
+            std::array<glm::vec3, 4> p = {glm::vec3(rim[i], z), glm::vec3(rim[next], z),
+                                          glm::vec3(edge[next], z), glm::vec3(edge[i], z)};
+            std::array<glm::vec2, 4> uv = {(rim[i] - low) / span, (rim[next] - low) / span,
+                                           (edge[next] - low) / span, (edge[i] - low) / span};
+            if (!front) {
+                std::swap(p[1], p[3]);
+                std::swap(uv[1], uv[3]);
+            }
+            pushQuad(out, p, {normal, normal, normal, normal}, uv);
+        }
+    };
+    face(outer.back().first, inner.back().first, half, true);
+    face(outer.front().first, inner.front().first, -half, false);
+    return out;
+}
+
 // The (radius, z) profile turned about z. Normals come from the profile, so smooth shading is exact
 // around the axis and rounds the profile's gentle corners.
 std::vector<Triangle> lathe(std::vector<glm::vec2> profile, int sides) {
@@ -355,6 +451,12 @@ MeshBuilder& MeshBuilder::SetMirrorX(bool mirror) {
     return *this;
 }
 
+MeshBuilder& MeshBuilder::SetFrame(const Place& frame) {
+    frame_ = frame;
+    hasFrame_ = true;
+    return *this;
+}
+
 MeshBuilder& MeshBuilder::Box(const Place& at, glm::vec3 size) {
     glm::vec2 h(0.5f * size.x, 0.5f * size.y);
     return Triangles(at, extrude({{-h.x, -h.y}, {h.x, -h.y}, {h.x, h.y}, {-h.x, h.y}}, size.z, {}, false));
@@ -412,6 +514,11 @@ MeshBuilder& MeshBuilder::Extrusion(const Place& at, const std::vector<glm::vec2
     return Triangles(at, extrude(outline, depth, style, true));
 }
 
+MeshBuilder& MeshBuilder::Ring(const Place& at, const std::vector<glm::vec2>& outline, float width,
+                               float depth, float bevel) {
+    return Triangles(at, ring(outline, width, depth, bevel));
+}
+
 MeshBuilder& MeshBuilder::Triangles(const Place& at, const std::vector<Triangle>& part) {
     addOnce(at, part);
     if (mirrorX_) addOnce(at.MirroredX(), part);
@@ -420,11 +527,16 @@ MeshBuilder& MeshBuilder::Triangles(const Place& at, const std::vector<Triangle>
 
 void MeshBuilder::addOnce(const Place& at, const std::vector<Triangle>& part) {
     // A mirroring scale turns every triangle inside out; swapping two corners turns it back.
-    bool mirrored = at.scale.x * at.scale.y * at.scale.z < 0.0f;
+    float handedness = at.scale.x * at.scale.y * at.scale.z;
+    if (hasFrame_) handedness *= frame_.scale.x * frame_.scale.y * frame_.scale.z;
+    bool mirrored = handedness < 0.0f;
     const int order[3] = {0, mirrored ? 2 : 1, mirrored ? 1 : 2};
     for (const Triangle& t : part) {
         glm::vec3 p[3];
-        for (int j = 0; j < 3; ++j) p[j] = at.position + at.rotation * (at.scale * t.p[order[j]]);
+        for (int j = 0; j < 3; ++j) {
+            p[j] = at.position + at.rotation * (at.scale * t.p[order[j]]);
+            if (hasFrame_) p[j] = frame_.position + frame_.rotation * (frame_.scale * p[j]);
+        }
         glm::vec3 face = glm::cross(p[1] - p[0], p[2] - p[0]);
         float twiceArea = glm::length(face);
         // Slivers (a squashed part, a pole) have no direction to shade by and add nothing to the shape.
@@ -434,6 +546,7 @@ void MeshBuilder::addOnce(const Place& at, const std::vector<Triangle>& part) {
             if (smooth_) {
                 // Normals take the inverse scale, so a squashed sphere still shades as one.
                 glm::vec3 scaled = at.rotation * (t.n[order[j]] / at.scale);
+                if (hasFrame_) scaled = frame_.rotation * (scaled / frame_.scale);
                 if (glm::length(scaled) > kEpsilon) n = glm::normalize(scaled);
             }
             positions_.push_back(p[j]);
@@ -477,6 +590,40 @@ void FitRadius(engine::Mesh& mesh, float radius) {
     if (farthest <= 0.0f) return;
     for (auto& v : mesh.vertices) v *= radius / farthest;
     mesh.MarkChanged();
+}
+
+std::vector<glm::vec2> RegularOutline(int sides, float radius) {
+    return regularPolygon(std::max(sides, 3), radius);
+}
+
+std::vector<glm::vec2> RoundedRectOutline(glm::vec2 size, float cornerRadius, int cornerSegments) {
+    glm::vec2 half = 0.5f * glm::abs(size);
+    float r = std::clamp(cornerRadius, 0.0f, std::min(half.x, half.y));
+    cornerSegments = std::max(cornerSegments, 1);
+    const glm::vec2 centres[4] = {{half.x - r, half.y - r},
+                                  {-half.x + r, half.y - r},
+                                  {-half.x + r, -half.y + r},
+                                  {half.x - r, -half.y + r}};
+    std::vector<glm::vec2> outline;
+    for (int c = 0; c < 4; ++c) {
+        for (int k = 0; k <= cornerSegments; ++k) {
+            float a = glm::half_pi<float>() * (float(c) + float(k) / float(cornerSegments));
+            glm::vec2 p = centres[c] + r * glm::vec2(std::cos(a), std::sin(a));
+            if (outline.empty() || glm::distance(p, outline.back()) > kEpsilon) outline.push_back(p);
+        }
+    }
+    return outline;
+}
+
+std::vector<glm::vec2> StarOutline(int points, float outerRadius, float innerRadius) {
+    points = std::max(points, 2);
+    std::vector<glm::vec2> outline;
+    for (int i = 0; i < 2 * points; ++i) {
+        float a = glm::half_pi<float>() + glm::pi<float>() * float(i) / float(points);
+        float radius = i % 2 == 0 ? outerRadius : innerRadius;
+        outline.emplace_back(radius * std::cos(a), radius * std::sin(a));
+    }
+    return outline;
 }
 
 }  // namespace content

@@ -7,9 +7,16 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 
 namespace content {
+
+// What a renderer needs to show a model: the mesh and one material per sub-mesh, in sub-mesh order.
+struct ModelLook {
+    std::shared_ptr<engine::Mesh> mesh;
+    std::vector<std::shared_ptr<engine::Material>> materials;
+};
 
 // Where a part goes: it is scaled, then rotated, then moved to `position`. The rotation is given as Euler
 // degrees (Z, then X, then Y, as everywhere in the game) or as a quaternion. A negative scale mirrors the
@@ -65,6 +72,9 @@ public:
     MeshBuilder& SetSmooth(bool smooth);
     // When on, every following part is added twice: as placed and mirrored through x = 0. Default off.
     MeshBuilder& SetMirrorX(bool mirror);
+    // A placement applied on top of every following part's own (after mirroring), so a finished
+    // sub-model built in its own space can be put somewhere else (a weapon inside a tile). Default none.
+    MeshBuilder& SetFrame(const Place& frame);
 
     // A box of the given full size, centred on the placement.
     MeshBuilder& Box(const Place& at, glm::vec3 size);
@@ -86,6 +96,11 @@ public:
     // A simple polygon in the xy plane (either winding, convex or not) pushed `depth` along z, centred.
     MeshBuilder& Extrusion(const Place& at, const std::vector<glm::vec2>& outline, float depth,
                            ExtrudeStyle style = {});
+    // A frame along an outline: the band between the outline and the outline moved `width` inwards,
+    // pushed `depth` along z and centred, with a hole in the middle. A bevel chamfers both edges of both
+    // faces. Good for the rims of badges and tiles.
+    MeshBuilder& Ring(const Place& at, const std::vector<glm::vec2>& outline, float width, float depth,
+                      float bevel = 0.0f);
 
     // One triangle of a part in its own space: corners (clockwise seen from outside), the normals smooth
     // shading uses at them, and uvs.
@@ -113,6 +128,8 @@ private:
     int subMesh_ = 0;
     bool smooth_ = false;
     bool mirrorX_ = false;
+    bool hasFrame_ = false;
+    Place frame_;
 
     // Corners, three per triangle in the order added; Build() joins the identical ones.
     std::vector<glm::vec3> positions_;
@@ -124,5 +141,15 @@ private:
 
 // Scales a finished model about its origin so its farthest vertex lies at `radius`.
 void FitRadius(engine::Mesh& mesh, float radius);
+
+// Outlines for Extrusion and Ring, counter-clockwise in the xy plane and centred on the origin.
+// A regular polygon with one corner pointing along +y, as Prism makes it.
+std::vector<glm::vec2> RegularOutline(int sides, float radius);
+// A rectangle of the given full size whose corners are quarter circles of `cornerRadius`, each drawn
+// with `cornerSegments` straight pieces.
+std::vector<glm::vec2> RoundedRectOutline(glm::vec2 size, float cornerRadius, int cornerSegments = 6);
+// A star of `points` tips at `outerRadius` with the notches between them at `innerRadius`, one tip
+// pointing along +y.
+std::vector<glm::vec2> StarOutline(int points, float outerRadius, float innerRadius);
 
 }  // namespace content

@@ -111,6 +111,17 @@ std::vector<PartCase> partCases() {
              b.Extrusion(at, kSquare, 1.0f, {0.1f, 1.0f});
          },
          3.2 + 2.0 * 0.1 / 3.0 * (4.0 + 3.24 + 3.6), 1e-4, true},
+        {"Ring", [](MeshBuilder& b, const Place& at) { b.Ring(at, kSquare, 0.5f, 1.0f); }, 4.0 - 1.0, 1e-4,
+         false},
+        // The bevelled block above less a hole of side 1 whose mouths widen to side 1.2.
+        {"BevelledRing", [](MeshBuilder& b, const Place& at) { b.Ring(at, kSquare, 0.5f, 1.0f, 0.1f); },
+         3.2 + 2.0 * 0.1 / 3.0 * (4.0 + 3.24 + 3.6) - (0.8 + 2.0 * 0.1 / 3.0 * (1.0 + 1.44 + 1.2)), 1e-4,
+         false},
+        {"RoundedRing",
+         [](MeshBuilder& b, const Place& at) {
+             b.Ring(at, RoundedRectOutline({2, 2}, 0.5f, 16), 0.25f, 1.0f);
+         },
+         (4.0 - (4.0 - kPi) * 0.25) - (2.25 - (4.0 - kPi) * 0.0625), 0.01, false},
     };
 }
 
@@ -234,6 +245,51 @@ TEST(MeshBuilder, MirroredPartsStayOutwardFacing) {
             EXPECT_GT(glm::dot(two->normals[v], glm::normalize(radial)), 0.99f);
         }
     }
+}
+
+TEST(MeshBuilder, AFramePlacesAWholeSubModel) {
+    // A part inside a frame lands where the frame's placement of the part would put it, mirrored or not.
+    const Place frame({1, -2, 0.5f}, {10, 70, -30}, glm::vec3(0.5f));
+    const Place part({0.3f, 0.1f, 0}, {0, 0, 20});
+    MeshBuilder framed, direct;
+    framed.SetFrame(frame).SetMirrorX(true).Extrusion(part, kSquare, 0.2f);
+    for (const Place& p : {part, part.MirroredX()}) {
+        direct.Extrusion({frame.position + frame.rotation * (0.5f * p.position), frame.rotation * p.rotation,
+                          0.5f * p.scale},
+                         kSquare, 0.2f);
+    }
+    auto a = framed.Build("Framed"), b = direct.Build("Direct");
+    ASSERT_EQ(a->vertices.size(), b->vertices.size());
+    for (size_t v = 0; v < a->vertices.size(); ++v) {
+        EXPECT_NEAR(glm::distance(a->vertices[v], b->vertices[v]), 0.0f, 1e-5f);
+    }
+    EXPECT_TRUE(closedAndConsistent(*a));
+    EXPECT_GT(signedVolume(*a), 0.0);
+
+    MeshBuilder flipped;
+    flipped.SetFrame({{0, 0, 0}, {0, 0, 0}, {-1, 1, 1}}).Sphere({{2, 0, 0}}, 0.5f, 12);
+    auto mirror = flipped.Build("Flipped");
+    EXPECT_TRUE(closedAndConsistent(*mirror));
+    EXPECT_GT(signedVolume(*mirror), 0.0);
+    EXPECT_LT(mirror->boundsMax().x, 0.0f);
+}
+
+TEST(MeshBuilder, OutlinesAreCounterClockwiseAndOfTheirSize) {
+    auto area = [](const std::vector<glm::vec2>& p) {
+        double twice = 0.0;
+        for (size_t i = 0; i < p.size(); ++i) {
+            twice += double(p[i].x) * p[(i + 1) % p.size()].y - double(p[(i + 1) % p.size()].x) * p[i].y;
+        }
+        return 0.5 * twice;
+    };
+    EXPECT_NEAR(area(RegularOutline(6, 1.0f)), 1.5 * std::sqrt(3.0), 1e-5);
+    EXPECT_NEAR(area(RoundedRectOutline({2, 1}, 0.25f, 32)), 2.0 - (4.0 - kPi) * 0.0625, 1e-3);
+    EXPECT_NEAR(area(RoundedRectOutline({2, 1}, 0.0f)), 2.0, 1e-5);
+    auto star = StarOutline(5, 1.0f, 0.4f);
+    ASSERT_EQ(star.size(), 10u);
+    EXPECT_GT(area(star), 0.0);
+    EXPECT_NEAR(star[0].y, 1.0f, 1e-6f);
+    EXPECT_NEAR(glm::length(star[1]), 0.4f, 1e-6f);
 }
 
 TEST(MeshBuilder, SmoothNormalsFollowTheSurface) {
