@@ -1,9 +1,13 @@
 #include "content/Content.hpp"
 
+#include "content/scenes/GameScene.hpp"
 #include "content/scenes/MainMenuScene.hpp"
 #include "content/scenes/ModelGalleryScene.hpp"
 #include "content/scenes/RenderTestScene.hpp"
 #include "content/scenes/StartupScene.hpp"
+#include "content/templates/EnemyTemplates.hpp"
+#include "content/templates/TileTemplates.hpp"
+#include "content/templates/WeaponTemplates.hpp"
 #include "engine/core/Engine.hpp"
 
 namespace content {
@@ -13,6 +17,10 @@ void StartPreparingAssets() { SoundsInTheMaking(); }
 void RegisterAll(engine::Engine& engine) {
     RegisterStartupScene(engine);
     RegisterMainMenuScene(engine);
+    RegisterGameScene(engine);
+    RegisterTileTemplates(engine);
+    RegisterWeaponTemplates(engine);
+    RegisterEnemyTemplates(engine);
     RegisterRenderTestScene(engine);
     RegisterModelGalleryScene(engine);
 }

@@ -1,0 +1,344 @@
+#include "content/scenes/GameScene.hpp"
+
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "content/models/MeshBuilder.hpp"
+#include "content/models/ShipModels.hpp"
+#include "content/models/TileModels.hpp"
+#include "content/models/WeaponModels.hpp"
+#include "content/scenes/BattleStage.hpp"
+#include "content/scenes/UiKit.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/render/Camera.hpp"
+#include "engine/render/Light.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/RenderSettings.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/ads/RewardedAdScript.hpp"
+#include "game/enemies/EnemiesScript.hpp"
+#include "game/grid/GameGrid.hpp"
+#include "game/main_game/AutoPlayer.hpp"
+#include "game/main_game/GameOverScript.hpp"
+#include "game/main_game/HealthBarScript.hpp"
+#include "game/main_game/TheGame.hpp"
+#include "game/main_game/WinScript.hpp"
+#include "game/player/PlayerScript.hpp"
+#include "game/player/WeaponSlot.hpp"
+#include "game/player/WeaponSlotVisualisation.hpp"
+#include "game/player/weapons/LaserScript.hpp"
+#include "game/visual_effects/AutoRotateScript.hpp"
+#include "game/visual_effects/CockpitLight.hpp"
+#include "game/visual_effects/MeshSplitScript.hpp"
+#include "game/visual_effects/ShakeScript.hpp"
+
+#ifndef STARBOARD_REWARDED_AD_UNIT
+#define STARBOARD_REWARDED_AD_UNIT "test-rewarded-ad-unit"
+#endif
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using engine::Ref;
+using namespace ui;
+
+// A button handler that calls a component if it still exists.
+template <typename T>
+std::function<void()> Call(T* target, void (T::*action)()) {
+    return [ref = Ref<T>(target), action] {
+        if (ref) (ref.get()->*action)();
+    };
+}
+
+GameObject* MakeMeshObject(const std::string& name, GameObject* parent, std::shared_ptr<engine::Mesh> mesh,
+                           std::vector<std::shared_ptr<engine::Material>> materials) {
+    GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
+    auto* renderer = go->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = std::move(mesh);
+    renderer->materials = std::move(materials);
+    return go;
+}
+
+void SetLayer(GameObject* root, int layer) {
+    root->layer = layer;
+    for (engine::Transform* child : root->transform()->children()) SetLayer(child->gameObject(), layer);
+}
+
+// --- The player's ship ---------------------------------------------------------------------------------
+
+// A bar of the HUD whose fill (the "ScalingBar") grows from the left by its x scale.
+GameObject* MakeBar(GameObject* parent, const std::string& name, const ui::Place& place, const glm::vec4& fill,
+                    const std::string& caption) {
+    GameObject* bar = MakeGroup(parent, name, place);
+    MakeImage(bar, "Back", {}, {0.02f, 0.04f, 0.08f, 0.8f}, place.size.y * 0.5f)->raycastTarget = false;
+    engine::RectTransform::Of(bar->transform()->Find("Back")->gameObject())->Stretch();
+    GameObject* scaling = MakeGroup(bar, "ScalingBar", {});
+    auto* rect = engine::RectTransform::Of(scaling);
+    rect->Stretch({6.0f, 6.0f}, {-6.0f, -6.0f});
+    rect->pivot = {0.0f, 0.5f};
+    engine::Image* fillImage = MakeImage(scaling, "Fill", {}, fill, place.size.y * 0.5f - 6.0f);
+    fillImage->raycastTarget = false;
+    engine::RectTransform::Of(fillImage->gameObject())->Stretch();
+    if (!caption.empty()) {
+        MakeText(bar, "Caption", {{0.5f, 1.0f}, {0.0f, 26.0f}, {place.size.x, 40.0f}}, caption, 30,
+                 palette::kTextDim, engine::TextAnchor::MiddleCenter, true)
+            ->raycastTarget = false;
+    }
+    return bar;
+}
+
+game::PlayerScript* BuildPlayerShip(GameObject* hud) {
+    GameObject* ship = GameObject::Create("PlayerShip");
+    ship->transform()->localPosition = stage::kShipPosition;
+    ship->transform()->SetLocalEulerAngles(stage::kShipEuler);
+    ship->transform()->localScale = glm::vec3(stage::kShipScale);
+    auto* player = ship->AddComponent<game::PlayerScript>();
+
+    // The hull under the deck that carries the board.
+    auto hullMaterial = std::make_shared<engine::Material>(engine::MaterialMode::Lit);
+    hullMaterial->smoothness = 0.55f;
+    auto glowMaterial = std::make_shared<engine::Material>(engine::MaterialMode::Additive);
+    glowMaterial->emission = glm::vec3(1.6f);
+    GameObject* hull = MakeMeshObject("Hull", ship, MakePlayerShip(), {hullMaterial, glowMaterial});
+    hull->transform()->localPosition = {0.0f, 0.35f, 1.9f};
+    hull->transform()->localScale = glm::vec3(3.2f);
+
+    // The board's plate, under the grid the board builds at (0, 1, 3.15), turned flat onto the deck.
+    ModelLook plate = MakeGridPlate();
+    GameObject* gridQuad = MakeMeshObject("GridQuad", ship, plate.mesh, plate.materials);
+    gridQuad->transform()->localPosition = {0.0f, 0.84f, 1.75f};
+    gridQuad->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
+    gridQuad->transform()->localScale = glm::vec3(0.4f);
+    gridQuad->AddComponent<game::MeshSplitScript>();
+
+    // The two standard lasers, a glowing nub each; their renderer's material draws their bolts.
+    for (auto [name, at] : {std::pair{"LaserA", stage::kLaserA}, std::pair{"LaserB", stage::kLaserB}}) {
+        MeshBuilder nub;
+        nub.SetSmooth(true).Sphere(content::Place({0.0f, 0.0f, 0.0f}), 0.09f, 12);
+        GameObject* laser = MakeMeshObject(name, ship, nub.Build(name), {MakeLaserBoltMaterial()});
+        laser->transform()->localPosition = at;
+        auto* line = laser->AddComponent<engine::LineRenderer>();
+        line->material = MakeLaserBoltMaterial();
+        laser->AddComponent<game::LaserScript>();
+    }
+
+    GameObject* cockpit = GameObject::Create("CockpitLight", ship->transform());
+    cockpit->transform()->localPosition = {0.0f, 1.6f, 0.2f};
+    auto* light = cockpit->AddComponent<engine::Light>();
+    light->type = engine::LightType::Point;
+    light->color = {0.55f, 0.85f, 1.0f, 1.0f};
+    light->intensity = 1.0f;
+    light->range = 5.0f;
+    cockpit->AddComponent<game::CockpitLight>();
+
+    // The hull's health: a HUD bar that belongs to the ship.
+    GameObject* healthCanvas = MakeCanvas("PlayerHealthBar", 2);
+    healthCanvas->transform()->SetParent(ship->transform(), false);
+    MakeBar(healthCanvas, "Bar", {{0.5f, 0.5f}, {0.0f, 36.0f}, {560.0f, 40.0f}}, {0.3f, 0.95f, 0.55f, 1.0f},
+            "HULL");
+    auto* health = healthCanvas->AddComponent<game::HealthBarScript>();
+    (void)health;
+
+    for (int slot = 1; slot <= 2; ++slot) {
+        GameObject* slotObject = GameObject::Create("WeaponSlot" + std::to_string(slot), ship->transform());
+        auto* weaponSlot = slotObject->AddComponent<game::WeaponSlot>();
+        weaponSlot->slotID = slot;
+        weaponSlot->ProjectileLaunchPosition = stage::ShipPoint(slot == 1 ? stage::kSlot1Launch : stage::kSlot2Launch);
+        const float side = slot == 1 ? -1.0f : 1.0f;
+        GameObject* bar = MakeBar(hud, "Slot" + std::to_string(slot) + "Bar",
+                                  {{0.5f, 0.5f}, {side * 410.0f, 36.0f}, {200.0f, 32.0f}},
+                                  slot == 1 ? palette::kAccent : glm::vec4{0.95f, 0.45f, 1.0f, 1.0f},
+                                  "SLOT " + std::to_string(slot));
+        auto* visualisation = bar->AddComponent<game::WeaponSlotVisualisation>();
+        visualisation->slotID = slot;
+        if (slot == 1) {
+            player->weaponSlot1 = weaponSlot;
+            player->slot1Visualisation = visualisation;
+        } else {
+            player->weaponSlot2 = weaponSlot;
+            player->slot2Visualisation = visualisation;
+        }
+    }
+    return player;
+}
+
+// --- Scenery -------------------------------------------------------------------------------------------
+
+struct WorldLook {
+    glm::vec4 planet;
+    glm::vec4 glow;
+    glm::vec3 at;
+    float radius;
+    bool ring;
+};
+
+GameObject* BuildDecoration(int world, const WorldLook& look) {
+    GameObject* root = GameObject::Create("World" + std::to_string(world) + "Decorations");
+    MeshBuilder planet;
+    planet.SetColor(look.planet).SetSmooth(true).Sphere(content::Place({0.0f, 0.0f, 0.0f}), 1.0f, 48);
+    if (look.ring) {
+        planet.SetColor(look.glow * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))
+            .Lathe(content::Place({0.0f, 0.0f, 0.0f}, glm::vec3(70.0f, 0.0f, 0.0f)),
+                   {{1.45f, -0.01f}, {2.3f, -0.01f}, {2.3f, 0.01f}, {1.45f, 0.01f}, {1.45f, -0.01f}}, 64);
+    }
+    auto surface = std::make_shared<engine::Material>(engine::MaterialMode::Lit);
+    surface->smoothness = 0.1f;
+    surface->emission = glm::vec3(look.glow) * 0.08f;
+    GameObject* body = MakeMeshObject("Planet", root, planet.Build("Planet"), {surface});
+    body->transform()->localPosition = look.at;
+    body->transform()->localScale = glm::vec3(look.radius);
+    body->AddComponent<game::AutoRotateScript>()->ROTATION_SPEED = {0.0f, 0.02f, 0.0f};
+    // A rim of the clan's glow from a light behind the planet.
+    GameObject* rim = GameObject::Create("RimLight", root->transform());
+    rim->transform()->localPosition = look.at + glm::vec3(-look.radius * 0.9f, look.radius * 0.6f, look.radius * 1.4f);
+    auto* light = rim->AddComponent<engine::Light>();
+    light->color = look.glow;
+    light->intensity = 2.0f;
+    light->range = look.radius * 3.0f;
+    SetLayer(root, stage::kSkyLayer);
+    root->SetActive(false);
+    return root;
+}
+
+// --- Screens -------------------------------------------------------------------------------------------
+
+GameObject* BuildWinPopup(game::TheGame* game) {
+    GameObject* canvas = MakeCanvas("WinCanvas", 10);
+    engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
+    engine::RectTransform::Of(shade->gameObject())->Stretch();
+    GameObject* panel = MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 60.0f}, {940.0f, 1080.0f}})->gameObject();
+    MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 110.0f}}, "VICTORY", 84, palette::kAmber,
+             engine::TextAnchor::MiddleCenter, true);
+    MakeImage(panel, "Rule", {{0.5f, 1.0f}, {0.0f, -180.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
+        ->raycastTarget = false;
+    engine::Text* text = MakeText(panel, "WinText", {{0.5f, 0.5f}, {0.0f, 60.0f}, {800.0f, 560.0f}}, "", 48,
+                                  palette::kText, engine::TextAnchor::UpperLeft);
+    text->lineSpacing = 1.15f;
+    MakeButton(panel, game::AutoPlayer::kContinueButton, {{0.5f, 0.0f}, {0.0f, 270.0f}, {640.0f, 140.0f}},
+               "CONTINUE", ButtonStyle::Primary, Call(game, &game::TheGame::ContinueToNextRound));
+    MakeButton(panel, "MainMenuButton", {{0.5f, 0.0f}, {0.0f, 110.0f}, {480.0f, 110.0f}}, "MAIN MENU",
+               ButtonStyle::Secondary, Call(game, &game::TheGame::OpenMainMenu));
+    auto* win = canvas->AddComponent<game::WinScript>();
+    win->WinText = text;
+    return canvas;
+}
+
+GameObject* BuildGameOverScreen(game::RewardedAdScript* ad) {
+    GameObject* canvas = MakeCanvas("GameOverCanvas", 10);
+    auto* screen = canvas->AddComponent<game::GameOverScript>();
+    engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
+    engine::RectTransform::Of(shade->gameObject())->Stretch();
+    GameObject* panel = MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 1160.0f}})->gameObject();
+    MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -120.0f}, {860.0f, 110.0f}}, "HULL DESTROYED", 76,
+             {1.0f, 0.55f, 0.3f, 1.0f}, engine::TextAnchor::MiddleCenter, true);
+    MakeText(panel, "Subtitle", {{0.5f, 1.0f}, {0.0f, -230.0f}, {820.0f, 110.0f}},
+             "Watch an advertisement to repair the hull and fight on.", 40, palette::kTextDim);
+    engine::Button* reward =
+        MakeButton(panel, "RewardButton", {{0.5f, 1.0f}, {0.0f, -400.0f}, {720.0f, 150.0f}}, "WATCH AD & CONTINUE",
+                   ButtonStyle::Primary, Call(ad, &game::RewardedAdScript::ShowRewardedAd));
+    MakeButton(panel, game::AutoPlayer::kRetryButton, {{0.5f, 0.0f}, {0.0f, 430.0f}, {560.0f, 120.0f}}, "RETRY",
+               ButtonStyle::Secondary, Call(screen, &game::GameOverScript::Retry));
+    MakeButton(panel, "LevelSelectionButton", {{0.5f, 0.0f}, {0.0f, 280.0f}, {560.0f, 120.0f}}, "LEVELS",
+               ButtonStyle::Secondary, Call(screen, &game::GameOverScript::LoadLevelSelection));
+    MakeButton(panel, "MainMenuButton", {{0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 120.0f}}, "MAIN MENU",
+               ButtonStyle::Secondary, Call(screen, &game::GameOverScript::LoadMainMenu));
+    screen->RewardButton = reward->gameObject();
+    screen->RewardedAdScript = ad;
+    return canvas;
+}
+
+// --- The scene -----------------------------------------------------------------------------------------
+
+void BuildScene() {
+    engine::RenderSettings::Current().ambientLight = {0.14f, 0.15f, 0.22f};
+
+    // The sky camera draws the stars and the world's scenery; the battle camera draws the fight over it.
+    GameObject* skyObject = GameObject::Create("GameCamera");
+    skyObject->transform()->localPosition = stage::kCameraPosition;
+    skyObject->transform()->SetLocalEulerAngles(stage::kCameraEuler);
+    auto* sky = skyObject->AddComponent<engine::Camera>();
+    sky->fieldOfView = stage::kCameraFieldOfView;
+    sky->drawStarfield = true;
+    sky->backgroundColor = {0.02f, 0.027f, 0.06f, 1.0f};
+    sky->cullingMask = 1 << stage::kSkyLayer;
+    sky->farClipPlane = 3000.0f;
+    sky->depth = 0;
+
+    GameObject* cameraObject = GameObject::Create("Main Camera");
+    cameraObject->transform()->localPosition = stage::kCameraPosition;
+    cameraObject->transform()->SetLocalEulerAngles(stage::kCameraEuler);
+    auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->fieldOfView = stage::kCameraFieldOfView;
+    camera->clearColor = false;
+    camera->cullingMask = ~(1 << stage::kSkyLayer);
+    camera->nearClipPlane = 0.2f;
+    camera->depth = 1;
+    auto* grid = cameraObject->AddComponent<game::GameGrid>();
+    cameraObject->AddComponent<game::ShakeScript>();
+    auto* game = cameraObject->AddComponent<game::TheGame>();
+    game->GameCamera = skyObject;
+
+    GameObject* sun = GameObject::Create("Sun");
+    sun->transform()->SetEulerAngles({40.0f, -25.0f, 0.0f});
+    auto* key = sun->AddComponent<engine::Light>();
+    key->type = engine::LightType::Directional;
+    key->color = {1.0f, 0.95f, 0.88f, 1.0f};
+    key->intensity = 1.15f;
+
+    GameObject::Create("Enemies")->AddComponent<game::EnemiesScript>();
+
+    // --- HUD.
+    GameObject* hud = MakeCanvas("HUD", 1);
+    MakeText(hud, "MoneyText", {{0.0f, 1.0f}, {230.0f, -80.0f}, {400.0f, 90.0f}}, "$ 0", 64, palette::kAmber,
+             engine::TextAnchor::MiddleLeft, true)
+        ->raycastTarget = false;
+    MakeText(hud, "XpText", {{1.0f, 1.0f}, {-230.0f, -80.0f}, {400.0f, 90.0f}}, "XP 0", 44, palette::kTextDim,
+             engine::TextAnchor::MiddleRight, true)
+        ->raycastTarget = false;
+    engine::Button* reset = MakeButton(hud, "ResetGridButton", {{1.0f, 0.0f}, {-120.0f, 90.0f}, {170.0f, 110.0f}},
+                                       "\u21bb", ButtonStyle::Secondary, Call(grid, &game::GameGrid::RecreateGrid));
+    engine::Text* recreate =
+        MakeText(hud, "RecreateText", {{0.5f, 0.0f}, {0.0f, 480.0f}, {900.0f, 100.0f}}, "NEW BOARD INCOMING", 56,
+                 palette::kAccent, engine::TextAnchor::MiddleCenter, true);
+    recreate->raycastTarget = false;
+    grid->RecreateText = recreate->gameObject();
+
+    BuildPlayerShip(hud);
+
+    // --- The worlds' scenery, one of which the battle shows.
+    game->World1Decorations = BuildDecoration(1, {{0.95f, 0.45f, 0.25f, 1.0f}, {1.0f, 0.45f, 0.2f, 1.0f},
+                                                  {-260.0f, 330.0f, 900.0f}, 170.0f, true});
+    game->World2Decorations = BuildDecoration(2, {{0.3f, 0.75f, 0.45f, 1.0f}, {0.35f, 1.0f, 0.55f, 1.0f},
+                                                  {300.0f, 260.0f, 950.0f}, 210.0f, false});
+    game->World3Decorations = BuildDecoration(3, {{0.35f, 0.55f, 1.0f, 1.0f}, {0.4f, 0.85f, 1.0f, 1.0f},
+                                                  {-200.0f, 420.0f, 1000.0f}, 150.0f, true});
+
+    // --- Outcome screens and the advertisement.
+    GameObject* adObject = GameObject::Create("RewardedAd");
+    auto* ad = adObject->AddComponent<game::RewardedAdScript>(STARBOARD_REWARDED_AD_UNIT);
+    ad->theGame = game;
+    game->WinCanvas = BuildWinPopup(game);
+    game->GameOverCanvas = BuildGameOverScreen(ad);
+    game->ResetGridButton = reset->gameObject();
+
+    const auto& settings = engine::Engine::Current().options().settings;
+    if (settings.count("autoplay")) GameObject::Create("AutoPlayer")->AddComponent<game::AutoPlayer>();
+}
+
+}  // namespace
+
+void RegisterGameScene(engine::Engine& engine) { engine.RegisterScene("gamescene", BuildScene); }
+
+}  // namespace content

@@ -1,0 +1,102 @@
+#include "content/templates/TileTemplates.hpp"
+
+#include <functional>
+#include <string>
+
+#include "content/models/TileModels.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/physics/Collider.hpp"
+#include "engine/render/Material.hpp"
+#include "engine/render/MeshRenderer.hpp"
+#include "game/grid/BgQuad.hpp"
+#include "game/grid/GameGrid.hpp"
+#include "game/grid/GridItemScript.hpp"
+#include "game/player/WeaponType.hpp"
+
+namespace content {
+
+namespace {
+
+using engine::GameObject;
+using game::WeaponType;
+
+// A tile's spin in degrees per frame about the world's right, up and back axes: slow enough to read,
+// enough to keep the board alive.
+struct Spin {
+    float x = 0.0f, y = 0.0f, z = 0.0f;
+};
+
+GameObject* MakeLookObject(const std::string& name, const ModelLook& look, GameObject* parent) {
+    GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
+    auto* renderer = go->AddComponent<engine::MeshRenderer>();
+    renderer->mesh = look.mesh;
+    renderer->materials = look.materials;
+    return go;
+}
+
+// One tile: the root carries the kind, the spin and the collider the battle's ray casts hit; "Item" is
+// the visible part that spins and shrinks; "SelectionGlow" (hidden) is the halo of a selected tile.
+GameObject* BuildTile(const std::string& name, int kind, Spin spin, const std::function<ModelLook()>& look) {
+    GameObject* root = GameObject::Create(name);
+    auto* tile = root->AddComponent<game::GridItemScript>();
+    tile->ITEM_TYPE = kind;
+    tile->ROTATION_SPEED_X = spin.x;
+    tile->ROTATION_SPEED_Y = spin.y;
+    tile->ROTATION_SPEED_Z = spin.z;
+    auto* collider = root->AddComponent<engine::BoxCollider>();
+    collider->size = {0.92f, 0.92f, 0.6f};
+    MakeLookObject("Item", look(), root);
+    GameObject* glow = MakeLookObject("SelectionGlow", MakeSelectionGlow(), root);
+    glow->transform()->localPosition = {0.0f, 0.0f, 0.12f};
+    glow->SetActive(false);
+    return root;
+}
+
+struct SlotWeapon {
+    const char* name;  // as in the template path
+    WeaponType type;
+};
+constexpr SlotWeapon kSlotWeapons[] = {
+    {"Missile", WeaponType::MISSILE},
+    {"Orange", WeaponType::ORANGE_BEAM},
+    {"Plasma", WeaponType::PLASMA_BEAM},
+    {"Turret", WeaponType::TURRET},
+};
+
+constexpr const char* kItems = "PlayerShip/Grid/Items/";
+
+}  // namespace
+
+void RegisterTileTemplates(engine::Engine& engine) {
+    engine::ResourceStore& store = engine.resources();
+    auto tile = [&](const std::string& name, int kind, Spin spin, std::function<ModelLook()> look) {
+        store.Register(kItems + name, [=] { return BuildTile(name, kind, spin, look); });
+    };
+    tile("TileRepair", 1, {0.0f, 0.0f, 0.6f}, MakeRepairTile);
+    tile("TileLaser", 2, {0.0f, 1.2f, 0.0f}, MakeLaserTile);
+    tile("TileMoney", 5, {0.0f, 1.6f, 0.0f}, MakeMoneyTile);
+    tile("TileSpecialA", 6, {0.0f, 0.0f, 1.5f}, MakeSpecialATile);
+    tile("TileSpecialB", 7, {0.0f, 0.0f, -1.0f}, MakeSpecialBTile);
+    for (const SlotWeapon& weapon : kSlotWeapons) {
+        for (int slot = 1; slot <= 2; ++slot) {
+            const WeaponType type = weapon.type;
+            tile(std::string("Tile") + weapon.name + "Slot" + std::to_string(slot), 2 + slot,
+                 {0.0f, slot == 1 ? 0.8f : -0.8f, 0.0f}, [slot, type] { return MakeSlotTile(slot, type); });
+        }
+    }
+
+    store.Register("PlayerShip/Grid/BgQuad", [] {
+        GameObject* root = GameObject::Create("BgQuad");
+        auto* quad = root->AddComponent<game::BgQuad>();
+        ModelLook look = MakeBgQuad();
+        // Each quad flashes on its own, so each has its own material.
+        look.materials = {std::make_shared<engine::Material>(*look.materials.front())};
+        quad->material = look.materials.front();
+        // Behind the tile's centre, just above the plate.
+        MakeLookObject("Quad", look, root)->transform()->localPosition = {0.0f, 0.0f, 0.28f};
+        return root;
+    });
+}
+
+}  // namespace content
