@@ -30,7 +30,12 @@ public:
     // Damage; at zero or below the battle is lost (once).
     void DecreaseHealth(float power);
     float GetHealth() const { return currentHealth; }
+    // Damage of everything left: the ship is destroyed.
     void RemoveAllHealth();
+
+private:
+    // The bar's horizontal scale shows currentHealth against maxHealth.
+    void redraw();
 };
 
 }  // namespace game

@@ -1,17 +1,121 @@
 #include "game/player/PlayerScript.hpp"
 
+#include <algorithm>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "game/audio/AudioHandlerScript.hpp"
+#include "game/main_game/HealthBarScript.hpp"
+#include "game/main_game/TheGame.hpp"
+#include "game/player/WeaponSlot.hpp"
+#include "game/player/WeaponSlotVisualisation.hpp"
+#include "game/player/weapons/LaserScript.hpp"
+#include "game/player/weapons/Weapon.hpp"
+
 namespace game {
 
-void PlayerScript::Start() {}
-void PlayerScript::PrepareWeaponSlots(WeaponType slot_1_weapon, WeaponType slot_2_weapon) {}
-void PlayerScript::SetWeaponTargets(int slot_1_target, int slot_2_target) {}
-void PlayerScript::EnemiesReady() {}
-void PlayerScript::ShootLaser(engine::GameObject* target) {}
-void PlayerScript::ShootWeaponInSlot(int slotId) {}
-void PlayerScript::GotHit(float power) {}
-void PlayerScript::Rebirth() {}
-void PlayerScript::AddHealth() {}
-float PlayerScript::GetHealth() const { return {}; }
-engine::Routine PlayerScript::timedLaser() { return {}; }
+namespace {
+
+// However many laser tiles a move removes, the standard laser fires at most once in this time.
+constexpr float kLaserInterval = 0.2f;
+
+template <typename F>
+void ForEachDescendant(const engine::Transform* parent, const F& visit) {
+    for (engine::Transform* child : parent->children()) {
+        visit(*child->gameObject());
+        ForEachDescendant(child, visit);
+    }
+}
+
+}  // namespace
+
+void PlayerScript::Start() {
+    targets.clear();
+    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+        ah = handler->GetComponent<AudioHandlerScript>();
+    }
+    ForEachDescendant(transform(), [this](engine::GameObject& object) {
+        if (object.name == "LaserA") standardLaserA = object.GetComponent<LaserScript>();
+        if (object.name == "LaserB") standardLaserB = object.GetComponent<LaserScript>();
+        if (object.name == "PlayerHealthBar") health = object.GetComponent<HealthBarScript>();
+    });
+    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera")) {
+        theGameScript = camera->GetComponent<TheGame>();
+    }
+}
+
+void PlayerScript::PrepareWeaponSlots(WeaponType slot_1_weapon, WeaponType slot_2_weapon) {
+    if (weaponSlot1) weaponSlot1->SetWeapon(slot_1_weapon);
+    if (weaponSlot2) weaponSlot2->SetWeapon(slot_2_weapon);
+}
+
+void PlayerScript::SetWeaponTargets(int slot_1_target, int slot_2_target) {
+    engine::Log("Targets {}, {}", slot_1_target, slot_2_target);
+}
+
+void PlayerScript::EnemiesReady() {
+    engine::GameObject* camera = engine::GameObject::Find("Main Camera");
+    if (TheGame* theGame = camera ? camera->GetComponent<TheGame>() : nullptr) theGame->ReadyToStart();
+}
+
+void PlayerScript::ShootLaser(engine::GameObject* target) {
+    targets.emplace_back(target);
+    // With more than one entry a run is under way and reaches the new one in its turn.
+    if (targets.size() == 1) StartRoutine(timedLaser());
+}
+
+engine::Routine PlayerScript::timedLaser() {
+    // The alternation carries over from one run of the queue to the next.
+    const bool useB = everyAnother;
+    everyAnother = !everyAnother;
+    LaserScript* laser = useB ? standardLaserB.get() : standardLaserA.get();
+    // A target destroyed meanwhile reads empty; the laser counts the shot and fires nothing.
+    if (laser) laser->ShootFromTo(glm::vec3(0.0f), targets.front().get());
+    if (ah) ah->playLaser();
+    co_await engine::WaitSeconds{kLaserInterval};
+    targets.erase(targets.begin());
+    if (!targets.empty()) StartRoutine(timedLaser());
+}
+
+void PlayerScript::ShootWeaponInSlot(int slotId) {
+    if (slotId != 1 && slotId != 2) return;
+    const engine::Ref<WeaponSlot>& slot = slotId == 1 ? weaponSlot1 : weaponSlot2;
+    engine::GameObject* target = theGameScript ? theGameScript->GetTargetEnemy(slotId) : nullptr;
+    if (slot) slot->ShootTo(target);
+    showCharge(slotId);
+}
+
+void PlayerScript::showCharge(int slotId) {
+    const engine::Ref<WeaponSlot>& slot = slotId == 1 ? weaponSlot1 : weaponSlot2;
+    WeaponSlotVisualisation* bar = (slotId == 1 ? slot1Visualisation : slot2Visualisation).get();
+    if (!bar) return;
+    Weapon* weapon = slot ? slot->weaponInSlot.get() : nullptr;
+    // A slot without a weapon (the railgun after its strike) has nothing left to charge.
+    if (!weapon || weapon->collectedGridItems == 0) {
+        bar->RemoveAllEnergy();
+        return;
+    }
+    const int required = std::max(weapon->gridItemsRequiredToShoot, 1);
+    bar->MaxEnergy = float(required);
+    // Charges counted while no enemy was left wait for one; the bar shows them as full, not beyond.
+    const float shown = float(std::min(weapon->collectedGridItems, required));
+    bar->AddEnergy(shown - bar->currentEnergy);
+}
+
+void PlayerScript::GotHit(float power) {
+    if (health) health->DecreaseHealth(power);
+}
+
+void PlayerScript::Rebirth() {
+    if (health) health->Rebirth();
+}
+
+void PlayerScript::AddHealth() {
+    if (health) health->AddHealth();
+}
+
+float PlayerScript::GetHealth() const { return health ? health->currentHealth : 0.0f; }
 
 }  // namespace game

@@ -43,6 +43,7 @@ public:
 
     void Start() override;
 
+    // Spawns each slot's weapon at the start of the battle.
     void PrepareWeaponSlots(WeaponType slot_1_weapon, WeaponType slot_2_weapon);
     // Logs the slots' target choices; the battle reads them from the profile at every shot.
     void SetWeaponTargets(int slot_1_target, int slot_2_target);
@@ -52,12 +53,20 @@ public:
     void ShootLaser(engine::GameObject* target);
     // One charge of slot 1 or 2 at the target its rule picks; other numbers are ignored.
     void ShootWeaponInSlot(int slotId);
+    // Enemy fire reaching the hull.
     void GotHit(float power);
+    // Full health again after a rewarded ad.
     void Rebirth();
+    // One repair tile.
     void AddHealth();
     float GetHealth() const;
 
+    // Fires the head of the laser queue, then after 0.2 s moves on to the next entry.
     engine::Routine timedLaser();
+
+private:
+    // Sets the slot's bar to the charges its weapon has collected against the charges a shot needs.
+    void showCharge(int slotId);
 };
 
 }  // namespace game
