@@ -49,18 +49,35 @@ public:
     void RemoveBoss(engine::GameObject* GO);
     // The first living ship's transform (nullptr when none is left).
     engine::Transform* GetEnemyTransform() const;
+    // The transform of the ship whose destruction was staged last.
     engine::Transform* GetLastBlownEnemyTransform() const;
+    // Whether the level has a boss (the win text names it).
     bool BossLevel() const { return bossLevel; }
 
+    // Target choices for the player's weapons, each nullptr when no ship is left: a random ship, the one
+    // with the highest Power, the one with the lowest current Health (ties go to the earliest ship).
     engine::GameObject* getRandomFighterGO() const;
     engine::GameObject* getMostPowerfulFighterGO() const;
     engine::GameObject* getWeakestFighterGO() const;
 
+    // 1.5 s after creation the battle controller hears that the fleet is up.
     engine::Routine BringUpEnemies();
+    // One step of a boss's six-step explosion; each step starts the next.
     engine::Routine instantiateMultipleExplosions(engine::Ref<engine::GameObject> go);
+    // Flickers and dims an explosion copy's light over one second.
     engine::Routine Blink(engine::Ref<engine::GameObject> GO);
+    // Steady emission off 1 s later; the copy destroyed 4 s later.
     engine::Routine StopEmitter(engine::Ref<engine::GameObject> GO);
     engine::Routine DestroyEmitter(engine::Ref<engine::GameObject> GO);
+
+private:
+    // A copy of the explosion template at a world position; nullptr when the template is missing.
+    engine::GameObject* spawnExplosion(const glm::vec3& position) const;
+    // The round is reported won at most once, however the fleet got there.
+    void reportWonRound();
+    // Where the last staged destruction happened, kept for when its ship is already gone.
+    glm::vec3 lastBlownPosition_{0.0f};
+    bool roundWon_ = false;
 };
 
 }  // namespace game

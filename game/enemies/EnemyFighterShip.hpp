@@ -56,14 +56,27 @@ public:
     virtual void GotHit(float hitPower);
     // Breaks the hull into fragments and removes the ship 4 s later.
     void SplitMesh();
+    // Same as SplitMesh, for bindings made on templates and animations.
     void EndSequenceDone();
     // A display-only model: no health bar, never fires again, never dies.
     void SetDummy();
+    // Clears FightIsOver and starts a new firing loop.
     void ResumeFight();
 
+    // Waits ShootStartDelay, then starts the firing loop.
     engine::Routine WaitAndStartShooting();
+    // One shot after a random wait, then the next run; ends while the fight is over or the ship is dead.
     engine::Routine Shoot();
+    // Removes the ship 4 s after its hull split.
     engine::Routine WaitAndDestroy();
+
+private:
+    // The fly-in towards TargetPosition and the switch to the sway on arrival.
+    void flyIn();
+    void arrive();
+    void fireBolt();
+    // The hull splits once, whoever asks again.
+    bool hullSplit_ = false;
 };
 
 }  // namespace game

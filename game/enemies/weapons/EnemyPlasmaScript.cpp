@@ -1,9 +1,56 @@
 #include "game/enemies/weapons/EnemyPlasmaScript.hpp"
 
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/render/LineRenderer.hpp"
+#include "game/audio/AudioHandlerScript.hpp"
+#include "game/main_game/TheGame.hpp"
+
 namespace game {
 
-void EnemyPlasmaScript::Start() {}
-void EnemyPlasmaScript::Update() {}
-void EnemyPlasmaScript::ShootFromTo(const glm::vec3& startPosition, const glm::vec3& targetPosition) {}
+void EnemyPlasmaScript::Start() {
+    if (engine::GameObject* audio = engine::GameObject::Find("AudioHandler")) {
+        ah = audio->GetComponent<AudioHandlerScript>();
+    }
+}
+
+void EnemyPlasmaScript::ShootFromTo(const glm::vec3& startPosition, const glm::vec3& targetPosition) {
+    PlasmaShot shot;
+    shot.GO = gameObject();
+    shot.Begin = startPosition;
+    shot.End = targetPosition;
+    shot.Line = GetComponent<engine::LineRenderer>();
+    if (shot.Line) {
+        shot.Line->SetEnabled(true);
+        if (shot.Line->positionCount() < 2) shot.Line->SetPositionCount(2);
+        shot.Line->SetPosition(0, shot.Begin);
+        shot.Line->SetPosition(1, shot.End);
+    }
+    shot.RemoveAt = engine::Time::time() + PlasmaTime;
+    plasmaShots.push_back(shot);
+    if (ah) ah->playBeam();
+}
+
+void EnemyPlasmaScript::Update() {
+    if (plasmaShots.empty()) return;
+    engine::GameObject* camera = engine::GameObject::Find("Main Camera");
+    TheGame* game = camera ? camera->GetComponent<TheGame>() : nullptr;
+    const float now = engine::Time::time();
+    // Every shot hurts on every frame it lasts, so overlapping shots hurt twice as fast; a shot that ends
+    // this frame still hurts once more, and the one after it is not skipped.
+    for (size_t i = 0; i < plasmaShots.size();) {
+        if (game) game->PlayerGotHit(Power, true);
+        if (now <= plasmaShots[i].RemoveAt) {
+            ++i;
+            continue;
+        }
+        // The line and the beam sound are shared by every shot of this emitter: both end with the last.
+        if (plasmaShots.size() == 1) {
+            if (plasmaShots[i].Line) plasmaShots[i].Line->SetEnabled(false);
+            if (ah) ah->stopBeam();
+        }
+        plasmaShots.erase(plasmaShots.begin() + std::ptrdiff_t(i));
+    }
+}
 
 }  // namespace game
