@@ -112,8 +112,8 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     auto glowMaterial = std::make_shared<engine::Material>(engine::MaterialMode::Additive);
     glowMaterial->emission = glm::vec3(1.6f);
     GameObject* hull = MakeMeshObject("Hull", ship, MakePlayerShip(), {hullMaterial, glowMaterial});
-    hull->transform()->localPosition = {0.0f, 0.35f, 1.9f};
-    hull->transform()->localScale = glm::vec3(3.2f);
+    hull->transform()->localPosition = {0.0f, -0.35f, 1.4f};
+    hull->transform()->localScale = glm::vec3(3.0f);
 
     // The board's plate, under the grid the board builds at (0, 1, 3.15), turned flat onto the deck.
     ModelLook plate = MakeGridPlate();
@@ -319,11 +319,11 @@ void BuildScene() {
 
     // --- The worlds' scenery, one of which the battle shows.
     game->World1Decorations = BuildDecoration(1, {{0.95f, 0.45f, 0.25f, 1.0f}, {1.0f, 0.45f, 0.2f, 1.0f},
-                                                  {-260.0f, 330.0f, 900.0f}, 170.0f, true});
+                                                  {-420.0f, 520.0f, 1400.0f}, 150.0f, true});
     game->World2Decorations = BuildDecoration(2, {{0.3f, 0.75f, 0.45f, 1.0f}, {0.35f, 1.0f, 0.55f, 1.0f},
-                                                  {300.0f, 260.0f, 950.0f}, 210.0f, false});
+                                                  {460.0f, 480.0f, 1500.0f}, 190.0f, false});
     game->World3Decorations = BuildDecoration(3, {{0.35f, 0.55f, 1.0f, 1.0f}, {0.4f, 0.85f, 1.0f, 1.0f},
-                                                  {-200.0f, 420.0f, 1000.0f}, 150.0f, true});
+                                                  {-380.0f, 600.0f, 1500.0f}, 140.0f, true});
 
     // --- Outcome screens and the advertisement.
     GameObject* adObject = GameObject::Create("RewardedAd");

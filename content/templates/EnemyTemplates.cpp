@@ -29,8 +29,8 @@ using engine::GameObject;
 // The fleet scales its ships by these; the hull sizes below are what the player sees.
 constexpr float kFighterScale = 1.75f;
 constexpr float kBossScale = 2.1f;
-constexpr float kFighterRadius = 4.2f;
-constexpr float kBossRadius = 9.0f;
+constexpr float kFighterRadius = 7.0f;
+constexpr float kBossRadius = 14.0f;
 // A hull breaks into fragments scaled by the ship's scale plus this on each axis.
 constexpr float kFragmentScaleAddition = 5000.0f;
 constexpr int kFighterTypes = 10;
