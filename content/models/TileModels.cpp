@@ -271,8 +271,12 @@ ModelLook MakeGridPlate() {
         }
     }
     auto at = [n](int i, int j) { return uint32_t(j * (n + 1) + i); };
+    // Cell by cell in a snake, left to right then back: a tear that cuts at a place in the list that is not
+    // a triangle's first corner rebuilds every later triangle from the corners of two neighbours, and
+    // neighbours in the list are neighbours on the plate, so the rebuilt triangles stay small.
     for (int j = 0; j < n; ++j) {
-        for (int i = 0; i < n; ++i) {
+        for (int k = 0; k < n; ++k) {
+            int i = j % 2 == 0 ? k : n - 1 - k;
             // Clockwise seen from -z.
             mesh->subMeshes[0].insert(
                 mesh->subMeshes[0].end(),

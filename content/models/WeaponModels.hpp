@@ -13,9 +13,9 @@ inline constexpr int kWeaponBodySubMesh = 0;
 inline constexpr int kWeaponGlowSubMesh = 1;
 
 // The slot weapons as they sit on the ship or fly, in their own space: nose or muzzle along +z, top
-// along +y, one unit from tail to tip (templates scale them to the ship). Every look has two
-// sub-meshes, `kWeaponBodySubMesh` with a lit material and `kWeaponGlowSubMesh` with an additive one;
-// the railgun slug is all glow, its body sub-mesh holding the white-hot core.
+// along +y, the tip at z = 0.5 and at most one unit from the tail (templates scale them to the ship).
+// Every look has two sub-meshes, `kWeaponBodySubMesh` with a lit material and `kWeaponGlowSubMesh` with
+// an additive one; the railgun slug is all glow, its body sub-mesh holding the white-hot core.
 //   MISSILE      white body with a cyan band and fins, a flame at the tail
 //   RAILGUN      the slug: a long white-cyan bolt in a blue sheath
 //   ORANGE_BEAM  a horn-shaped emitter with an orange lens in its mouth

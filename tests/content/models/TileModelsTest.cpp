@@ -180,6 +180,18 @@ TEST(TileModels, ThePlateHasEnoughTrianglesToTearAndAnUnimportantVertexZero) {
         }
     }
     EXPECT_NEAR(plateArea, double(kGridPlateSize) * kGridPlateSize, 1e-3);
+
+    // A tear may cut at any place of the list and so rebuild the rest from any run of three corners;
+    // every such run must stay a small piece of the plate, not a sliver across it.
+    const auto& plateList = mesh.subMeshes[0];
+    const float step = kGridPlateSize / float(kGridPlateCells);
+    float widest = 0.0f;
+    for (size_t a = 0; a + 2 < plateList.size(); ++a) {
+        glm::vec3 p = mesh.vertices[plateList[a]], q = mesh.vertices[plateList[a + 1]],
+                  r = mesh.vertices[plateList[a + 2]];
+        widest = std::max({widest, glm::distance(p, q), glm::distance(q, r), glm::distance(r, p)});
+    }
+    EXPECT_LE(widest, 2.3f * step);
 }
 
 TEST(TileModels, FlashAndSelectionQuadsAreSoftAdditiveSquaresSeenFromBothSides) {
