@@ -99,7 +99,9 @@ TheGame* BattleController() {
     return camera ? camera->GetComponent<TheGame>() : nullptr;
 }
 
-EnemyFighterShip* ShipOf(const Ref<GameObject>& go) { return go ? go->GetComponent<EnemyFighterShip>() : nullptr; }
+EnemyFighterShip* ShipOf(const Ref<GameObject>& go) {
+    return go ? go->GetComponent<EnemyFighterShip>() : nullptr;
+}
 
 engine::ParticleSystem* EmitterOf(GameObject* go) {
     return go ? go->GetComponentInChildren<engine::ParticleSystem>(true) : nullptr;
@@ -294,7 +296,8 @@ void EnemiesScript::RemoveBoss(engine::GameObject* GO) {
 
 engine::Routine EnemiesScript::instantiateMultipleExplosions(Ref<GameObject> go) {
     const int n = explosions;
-    const glm::vec3 offset{engine::Random::Range(0.0f, kBossOffsetMax), engine::Random::Range(0.0f, kBossOffsetMax),
+    const glm::vec3 offset{engine::Random::Range(0.0f, kBossOffsetMax),
+                           engine::Random::Range(0.0f, kBossOffsetMax),
                            engine::Random::Range(0.0f, kBossOffsetMax)};
     if (lastBlownTransform) lastBlownPosition_ = lastBlownTransform->position();
     Ref<GameObject> copy = spawnExplosion(lastBlownPosition_ + offset);
@@ -377,13 +380,15 @@ engine::GameObject* EnemiesScript::getRandomFighterGO() const {
 }
 
 engine::GameObject* EnemiesScript::getMostPowerfulFighterGO() const {
-    return BestShip(enemyFighters,
-                    [](const EnemyFighterShip& a, const EnemyFighterShip& best) { return a.Power > best.Power; });
+    return BestShip(enemyFighters, [](const EnemyFighterShip& a, const EnemyFighterShip& best) {
+        return a.Power > best.Power;
+    });
 }
 
 engine::GameObject* EnemiesScript::getWeakestFighterGO() const {
-    return BestShip(enemyFighters,
-                    [](const EnemyFighterShip& a, const EnemyFighterShip& best) { return a.Health < best.Health; });
+    return BestShip(enemyFighters, [](const EnemyFighterShip& a, const EnemyFighterShip& best) {
+        return a.Health < best.Health;
+    });
 }
 
 }  // namespace game

@@ -12,8 +12,9 @@ namespace game {
 
 class AudioHandlerScript;
 
-// An enemy's plasma emitter, on its descendant "Plasma" with the beam's line renderer: every frame of
-// every shot in progress hurts the player's ship, without the shake.
+// An enemy's plasma emitter, on its descendant "Plasma" with the beam's line renderer. The ship that owns
+// it starts shots; every frame of every shot in progress hurts the player's ship through the battle
+// controller, without the shake. The shots share the one line and the beam sound, which end with the last.
 class EnemyPlasmaScript : public engine::Component {
 public:
     float PlasmaTime = 1.0f;
