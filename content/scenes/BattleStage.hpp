@@ -12,13 +12,13 @@ namespace content::stage {
 // faces the camera and reads as a flat square in the lower half of a portrait screen while the fleet
 // fills the upper half.
 inline constexpr glm::vec3 kShipPosition{0.0f, 0.0f, 0.0f};
-inline constexpr glm::vec3 kShipEuler{-38.0f, 0.0f, 0.0f};
+inline constexpr glm::vec3 kShipEuler{-55.0f, 0.0f, 0.0f};
 inline constexpr float kShipScale = 1.0f;
 
 // The battle camera's home pose and lens.
-inline constexpr glm::vec3 kCameraPosition{0.0f, 4.6f, -3.3f};
-inline constexpr glm::vec3 kCameraEuler{10.0f, 0.0f, 0.0f};
-inline constexpr float kCameraFieldOfView = 80.0f;
+inline constexpr glm::vec3 kCameraPosition{0.0f, 2.5f, -4.25f};
+inline constexpr glm::vec3 kCameraEuler{-8.0f, 0.0f, 0.0f};
+inline constexpr float kCameraFieldOfView = 65.0f;
 
 // The weapon slots' launch points and the standard lasers, in the ship's own space: on its flanks, level
 // with the board.

@@ -9,6 +9,7 @@
 #include "content/models/WeaponModels.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Material.hpp"
@@ -40,12 +41,16 @@ constexpr int kFirstPlasmaFighter = 6;
 glm::vec4 kBarBack{0.05f, 0.02f, 0.02f, 0.85f};
 glm::vec4 kBarFill{1.0f, 0.28f, 0.12f, 1.0f};
 
-// The same mesh with every vertex scaled about the origin.
-std::shared_ptr<engine::Mesh> Scaled(const std::shared_ptr<engine::Mesh>& mesh, float factor) {
-    auto scaled = std::make_shared<engine::Mesh>(*mesh);
-    for (glm::vec3& v : scaled->vertices) v *= factor;
-    scaled->MarkChanged();
-    return scaled;
+// A ship faces the camera nose first, which would show a model built nose along +z as a sliver. The hull
+// is turned so that its top faces the way the ship faces, nose down towards the player: the player sees
+// the whole ship from above as it dives at them.
+std::shared_ptr<engine::Mesh> TopTowardsFacing(const std::shared_ptr<engine::Mesh>& mesh, float factor) {
+    auto turned = std::make_shared<engine::Mesh>(*mesh);
+    const glm::quat turn = engine::EulerToQuat({90.0f, 0.0f, 0.0f});
+    for (glm::vec3& v : turned->vertices) v = turn * (v * factor);
+    for (glm::vec3& n : turned->normals) n = turn * n;
+    turned->MarkChanged();
+    return turned;
 }
 
 std::shared_ptr<engine::Mesh> UnitBox(glm::vec3 centre) {
@@ -78,7 +83,7 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     hull->smoothness = 0.6f;
     auto glow = std::make_shared<engine::Material>(engine::MaterialMode::Additive);
     glow->emission = glm::vec3(1.8f);
-    GameObject* mesh = MakeRenderer("Mesh", root, Scaled(model, unit / (modelRadius * meshObjectScale)),
+    GameObject* mesh = MakeRenderer("Mesh", root, TopTowardsFacing(model, unit / (modelRadius * meshObjectScale)),
                                     {hull, glow});
     mesh->transform()->localScale = glm::vec3(meshObjectScale);
 
