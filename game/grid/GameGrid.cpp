@@ -125,10 +125,20 @@ void GameGrid::CreateGrid() {
     }
     const engine::Template* bgTemplate = engine::Resources::Load(kBgQuadPath);
 
-    // Whatever of an earlier board is still standing would otherwise be left outside the new one.
+    // Whatever of an earlier board is still standing would otherwise be left outside the new one, and
+    // what is still vanishing must not count against the removals of the new one.
     for (auto& cells : ItemsMatrix) {
         for (auto& cell : cells) {
-            if (cell && !cell->MovingAndDestroying) cell->DestroyInstant();
+            if (!cell) continue;
+            cell->OnRemoved.Remove(this, &GameGrid::removedItem);
+            if (!cell->MovingAndDestroying) cell->DestroyInstant();
+        }
+    }
+    // The quads of an earlier board have faded and nothing refers to them any more; a battle with many
+    // resets would otherwise pile up 36 hidden quads per board.
+    for (auto& cells : BgQuads) {
+        for (auto& quad : cells) {
+            if (quad) engine::Object::Destroy(quad->gameObject());
         }
     }
     ++boardGeneration_;

@@ -51,9 +51,13 @@ void GridItemScript::Start() {
 void GridItemScript::Update() {
     if (!theItem) return;
     engine::Transform* item = theItem->transform();
-    item->RotateAround(item->position(), {0.0f, 1.0f, 0.0f}, ROTATION_SPEED_Y);
-    item->RotateAround(item->position(), {1.0f, 0.0f, 0.0f}, ROTATION_SPEED_X);
-    item->RotateAround(item->position(), {0.0f, 0.0f, -1.0f}, ROTATION_SPEED_Z);
+    // A turn by 0 would still nudge the position by rounding, frame after frame.
+    auto spin = [item](const glm::vec3& axis, float degrees) {
+        if (degrees != 0.0f) item->RotateAround(item->position(), axis, degrees);
+    };
+    spin({0.0f, 1.0f, 0.0f}, ROTATION_SPEED_Y);
+    spin({1.0f, 0.0f, 0.0f}, ROTATION_SPEED_X);
+    spin({0.0f, 0.0f, -1.0f}, ROTATION_SPEED_Z);
 }
 
 void GridItemScript::FixedUpdate() {

@@ -342,8 +342,8 @@ TEST(GameGridBuild, SlotTilesFollowTheProfileWhenTheBoardIsFirstBuilt) {
         EXPECT_EQ(battle.grid->GridItemsAvailable, loaded);
         battle.engine.Frame(1.0 / 60.0);
         EXPECT_EQ(battle.TilesUnderTheBoard(), 36);
-        EXPECT_EQ(int(battle.grid->GridParent->transform()->childCount()), 36 + 72)
-            << "36 tiles, 2 x 36 quads";
+        EXPECT_EQ(int(battle.grid->GridParent->transform()->childCount()), 36 + 36)
+            << "36 tiles and 36 quads; the quads of the first board are gone";
     }
     EXPECT_EQ(GameGrid::getTemplatePath(int(game::WeaponType::RAILGUN)), kItems + "TileMissile");
 }
@@ -403,6 +403,20 @@ TEST(GameGridHits, RunsAreRemovedAsTheirUnionWithOneReportPerTileInRowOrder) {
         EXPECT_EQ(battle.game->reports, c.reports);
         EXPECT_EQ(battle.grid->itemsLeftToRemove, int(c.reports.size()));
     }
+}
+
+TEST(GameGridHits, BothPassesAreTracedInScanOrder) {
+    Battle battle;
+    battle.SetBoard(kQuiet);
+    engine::LogCapture log;
+    EXPECT_FALSE(battle.grid->CheckHits());
+    const auto lines = log.lines();
+    const auto first = std::find(lines.begin(), lines.end(), "FIRST");
+    const auto second = std::find(lines.begin(), lines.end(), "SECOND");
+    ASSERT_TRUE(first != lines.end() && first + 1 != lines.end());
+    ASSERT_TRUE(second != lines.end() && second + 1 != lines.end());
+    EXPECT_EQ(first[1].rfind("(1, 1) *4*  (l )(1, 2) *3*  (l 4)(1, 3) *4*  (l 3)", 0), 0u) << first[1];
+    EXPECT_EQ(second[1].rfind("(1, 1) *4*  (2, 1) *5*  (3, 1) *3*  ", 0), 0u) << second[1];
 }
 
 TEST(GameGridCascade, ColumnsPackDownwardsInOrderAndRefillTwoTenthsOfASecondAfterTheFall) {
@@ -591,7 +605,8 @@ TEST(GameGridReset, TheResetWaitsForACascadeToSettleAndBuildsOneNewBoard) {
 
     ASSERT_TRUE(battle.RunUntil([&] { return battle.settled->raised > 0; }));
     EXPECT_FALSE(battle.grid->cascadeRunning);
-    battle.Settle();  // the last refilled tiles may still be growing
+    battle.Settle();                   // the last refilled tiles may still be growing
+    battle.grid->specialAdded = true;  // as if a special tile waited on the board thrown away
     battle.grid->RecreateGrid();
     EXPECT_TRUE(battle.grid->recreating);
     EXPECT_TRUE(battle.recreateText->activeSelf());
@@ -605,6 +620,7 @@ TEST(GameGridReset, TheResetWaitsForACascadeToSettleAndBuildsOneNewBoard) {
     ASSERT_TRUE(rebuilt);
     battle.engine.RunFor(4.0);
     EXPECT_TRUE(rebuilt) << "the new board stays as it was built";
+    EXPECT_FALSE(battle.grid->specialAdded) << "the refill may place special tiles again";
     EXPECT_EQ(battle.TilesUnderTheBoard(), 36);
     for (int r = 1; r <= 6; ++r) {
         for (int c = 1; c <= 6; ++c) EXPECT_NE(battle.at(r, c), nullptr);

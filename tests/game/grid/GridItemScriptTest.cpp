@@ -40,7 +40,7 @@ protected:
         trails = GameObject::Create("TrailRenderers", go->transform());
         glow = GameObject::Create("SelectionGlow", go->transform());
         glow->SetActive(false);
-        listener = go->AddComponent<Listener>();
+        listener = GameObject::Create("Listener")->AddComponent<Listener>();
         tile->OnRemoved.Add(listener, &Listener::OnRemoved);
         tile->OnMovementDone.Add(listener, &Listener::OnArrived);
         tile->ScaleUp();
