@@ -61,6 +61,12 @@ public:
     int itemsLeftToRemove = 0;
     bool specialAdded = false;
     engine::Ref<PDOScript> playerData;
+    // A cascade is under way: from the first counted removal until the board has settled (or the
+    // defeat has stopped it). The reset button waits for it, since a refill and a test still to come
+    // would otherwise work on a board that is being thrown away.
+    bool cascadeRunning = false;
+    // The reset button was accepted and the new board is not built yet.
+    bool recreating = false;
 
     // Finds the battle controller and the profile, fills tilePositions.
     void Start() override;
@@ -115,6 +121,35 @@ public:
     engine::Routine RemoveColumn();
     // After a rebirth: every tile gone at once.
     void InstantDestroyAll();
+
+private:
+    // Evaluates the run in progress of a CheckHits pass.
+    void handleHits();
+    // The profile on "PDO" (looked up again when it was not there yet).
+    PDOScript* profile();
+    void fillTilePositions();
+    // Spawns a tile of a template index into a cell and lets it grow in; nullptr when the template is
+    // missing or carries no tile.
+    GridItemScript* spawnTile(int r, int c, int templateIndex);
+    GridItemScript* tileAt(int r, int c) const;
+    bool playable(int r, int c) const;
+    // The cell's value in originalGrid (0 outside it).
+    int cellValue(int r, int c) const;
+    // A special tile takes the tile in a cell: trails shown, marked.
+    void takeForSpecial(int r, int c);
+    // The shared end of a swap glide and of its revert: once both tiles have arrived, unsubscribes the
+    // handler and brings rows, columns and matrix in line with where the tiles now stand. False while a
+    // tile is still on its way.
+    bool bothArrived(void (GameGrid::*handler)());
+    // Whether the board a routine was started for is still the one on screen.
+    bool sameBoard(int generation) const { return generation == boardGeneration_; }
+
+    // Scan state of one CheckHits call.
+    std::vector<engine::Ref<GridItemScript>> similars_;
+    std::vector<engine::Ref<BgQuad>> bgQuadHits_;
+    bool foundHits_ = false;
+    // Grows with every CreateGrid; the timed routines of a board that has been replaced stop.
+    int boardGeneration_ = 0;
 };
 
 }  // namespace game

@@ -1,26 +1,194 @@
 #include "game/grid/GridItemScript.hpp"
 
+#include <algorithm>
+#include <functional>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/Collider.hpp"
+#include "game/grid/GameGrid.hpp"
+#include "game/visual_effects/CubicMovementScript.hpp"
+
 namespace game {
 
-void GridItemScript::Start() {}
-void GridItemScript::Update() {}
-void GridItemScript::FixedUpdate() {}
-std::array<int, 2> GridItemScript::GetPosition() const { return {}; }
-void GridItemScript::MoveTo(engine::Transform* t) {}
-void GridItemScript::MoveToPosition(const glm::vec3& target) {}
-void GridItemScript::ScaleUp() {}
-void GridItemScript::AnimateDestroy() {}
-void GridItemScript::StartDestroying() {}
-void GridItemScript::DestroyInstant() {}
-void GridItemScript::MarkForspecialRemove() {}
-void GridItemScript::DisableCollider() {}
-void GridItemScript::EnableCollider() {}
-bool GridItemScript::isMoving() const { return {}; }
-void GridItemScript::MarkForRemoval() {}
-void GridItemScript::SetRowcol(int r, int c) {}
-void GridItemScript::SetParent(GameGrid* gg) {}
-void GridItemScript::SetName(const std::string& name) {}
-std::string GridItemScript::GetName() const { return {}; }
-void GridItemScript::SetSelected(bool selected) {}
+namespace {
+
+// A tile taken by a special tile shows its trails running at this speed.
+constexpr float kTrailSpeed = 0.2f;
+
+constexpr float kStartScale = 0.1f;
+constexpr float kGlidePerStep = 0.5f;
+constexpr float kArrived = 0.000001f;
+constexpr float kGrowPerStep = 0.15f;
+constexpr float kGrown = 0.96f;
+constexpr float kShrinkRate = 40.0f;
+constexpr glm::vec3 kVanishedScale{0.001f};
+constexpr float kVanished = 0.01f;
+
+// Calls `visit` on the object and every descendant, depth first; inactive branches only when asked.
+void Walk(engine::GameObject* go, bool includeInactive,
+          const std::function<void(engine::GameObject*)>& visit) {
+    if (!includeInactive && !go->activeInHierarchy()) return;
+    visit(go);
+    for (engine::Transform* child : go->transform()->children())
+        Walk(child->gameObject(), includeInactive, visit);
+}
+
+}  // namespace
+
+void GridItemScript::Start() {
+    Walk(gameObject(), false, [this](engine::GameObject* go) {
+        if (go->name.find("Item") != std::string::npos) theItem = go;
+        if (go->name == "TrailRenderers") trailRenderers = go;
+    });
+    // The glow is switched off in the template, so it is looked for among the hidden children too.
+    Walk(gameObject(), true, [this](engine::GameObject* go) {
+        if (go->name == "SelectionGlow") selectionGlow_ = go;
+    });
+    if (trailRenderers) trailRenderers->SetActive(false);
+    gameObject()->layer = GameGrid::kTileLayer;
+    colliderRef = GetComponent<engine::Collider>();
+    transform()->localScale = glm::vec3(kStartScale);
+}
+
+void GridItemScript::Update() {
+    if (!theItem) return;
+    engine::Transform* item = theItem->transform();
+    // A turn by 0 would still nudge the position by rounding, frame after frame.
+    auto spin = [item](const glm::vec3& axis, float degrees) {
+        if (degrees != 0.0f) item->RotateAround(item->position(), axis, degrees);
+    };
+    spin({0.0f, 1.0f, 0.0f}, ROTATION_SPEED_Y);
+    spin({1.0f, 0.0f, 0.0f}, ROTATION_SPEED_X);
+    spin({0.0f, 0.0f, -1.0f}, ROTATION_SPEED_Z);
+}
+
+void GridItemScript::FixedUpdate() {
+    if (destroyed_) return;
+    engine::Transform* self = transform();
+    if (ongoingMovement) {
+        self->localPosition = engine::MoveTowards(self->localPosition, targetPosition, kGlidePerStep);
+        if (glm::distance(self->localPosition, targetPosition) < kArrived) {
+            self->localPosition = targetPosition;
+            ongoingMovement = false;
+            OnMovementDone.Raise();
+        }
+    } else if (scaleAndEnable) {
+        self->localScale += glm::vec3(kGrowPerStep);
+        if (self->localScale.x > kGrown) scaleAndEnable = false;
+    } else if (MovingAndDestroying) {
+        engine::Transform* shrinking = theItem ? theItem->transform() : self;
+        const glm::vec3 before = shrinking->localScale;
+        const float f = std::clamp(engine::Time::deltaTime() * kShrinkRate, 0.0f, 1.0f);
+        shrinking->localScale = before + (kVanishedScale - before) * f;
+        if (glm::distance(before, kVanishedScale) < kVanished) {
+            MovingAndDestroying = false;
+            ToBeRemoved = false;
+            OnRemoved.Raise(this);
+            engine::Object::Destroy(gameObject());
+        }
+    }
+}
+
+std::array<int, 2> GridItemScript::GetPosition() const { return {row, col}; }
+
+void GridItemScript::MoveTo(engine::Transform* t) {
+    if (!t) return;
+    MoveToPosition(t->localPosition);
+}
+
+void GridItemScript::MoveToPosition(const glm::vec3& target) {
+    SetSelected(false);
+    targetPosition = target;
+    ongoingMovement = true;
+}
+
+void GridItemScript::ScaleUp() {
+    targetPosition = transform()->localPosition;
+    scaleAndEnable = true;
+}
+
+void GridItemScript::AnimateDestroy() {
+    if (MovingAndDestroying) return;
+    SetSelected(false);
+    engine::Collider* collider = colliderRef ? colliderRef.get() : GetComponent<engine::Collider>();
+    if (collider) {
+        // Off at once so no ray cast of this frame can still pick the tile; gone at the end of it.
+        collider->SetEnabled(false);
+        engine::Object::Destroy(collider);
+    }
+    MovingAndDestroying = true;
+}
+
+void GridItemScript::StartDestroying() {
+    DisableCollider();
+    if (GameGrid* board = parent.get()) {
+        board->InitiateItemRemoval(this, true);
+    } else {
+        AnimateDestroy();
+    }
+}
+
+void GridItemScript::DestroyInstant() {
+    DisableCollider();
+    destroyed_ = true;
+    ongoingMovement = false;
+    scaleAndEnable = false;
+    MovingAndDestroying = false;
+    // Hidden now; the object itself goes at the end of the frame, without ever raising OnRemoved.
+    gameObject()->SetActive(false);
+    engine::Object::Destroy(gameObject());
+}
+
+void GridItemScript::MarkForspecialRemove() {
+    DisableCollider();
+    if (!trailRenderers) return;
+    trailRenderers->SetActive(true);
+    if (auto* trail = trailRenderers->GetComponentInChildren<CubicMovementScript>()) trail->SPEED = kTrailSpeed;
+}
+
+void GridItemScript::DisableCollider() {
+    if (colliderRef) colliderRef->SetEnabled(false);
+}
+
+void GridItemScript::EnableCollider() {
+    if (colliderRef) colliderRef->SetEnabled(true);
+}
+
+bool GridItemScript::isMoving() const {
+    return ongoingMovement || MovingAndDestroying || scaleAndEnable || ToBeRemoved;
+}
+
+void GridItemScript::MarkForRemoval() { ToBeRemoved = true; }
+
+void GridItemScript::SetRowcol(int r, int c) {
+    row = r;
+    col = c;
+}
+
+void GridItemScript::SetParent(GameGrid* gg) { parent = gg; }
+
+void GridItemScript::SetName(const std::string& name) { gemName = name; }
+
+std::string GridItemScript::GetName() const { return gemName; }
+
+void GridItemScript::SetSelected(bool selected) {
+    if (selected == selected_) return;
+    selected_ = selected;
+    if (selectionGlow_) selectionGlow_->SetActive(selected);
+    // A tile whose visible part is its own object would fight the glide and the grow-in; it glows only.
+    if (!theItem || theItem.get() == gameObject()) return;
+    engine::Transform* item = theItem->transform();
+    if (selected) {
+        itemRestPosition_ = item->localPosition;
+        itemRestScale_ = item->localScale;
+        item->localPosition = itemRestPosition_ + glm::vec3(0.0f, 0.0f, -kSelectedLift);
+        item->localScale = itemRestScale_ * kSelectedScale;
+    } else {
+        item->localPosition = itemRestPosition_;
+        item->localScale = itemRestScale_;
+    }
+}
 
 }  // namespace game

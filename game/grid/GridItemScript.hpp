@@ -82,8 +82,27 @@ public:
     void SetParent(GameGrid* gg);
     void SetName(const std::string& name);
     std::string GetName() const;
-    // Shows or clears the selected look (the battle controller's selection).
+
+    // Shows that the battle controller has selected the tile: the visible part lifts off the plate
+    // towards the viewer and grows by a tenth, and a child named "SelectionGlow" is shown if the template
+    // has one. Looks only; a glide or the shrink ends it too.
     void SetSelected(bool selected);
+    bool isSelected() const { return selected_; }
+
+    // How far the selected visible part lifts, in the tile's own units (one cell is one unit), along the
+    // tile's local -z: the grid parent is turned (90, 0, 0), which takes local -z to the world's up, off
+    // the plate and towards the camera above the board.
+    static constexpr float kSelectedLift = 0.3f;
+    static constexpr float kSelectedScale = 1.1f;
+
+private:
+    bool selected_ = false;
+    // Where the visible part rests, so that deselecting puts it back exactly.
+    glm::vec3 itemRestPosition_{0.0f};
+    glm::vec3 itemRestScale_{1.0f};
+    engine::Ref<engine::GameObject> selectionGlow_;
+    // Set by DestroyInstant: the tile does nothing more in the frame it still lives.
+    bool destroyed_ = false;
 };
 
 }  // namespace game

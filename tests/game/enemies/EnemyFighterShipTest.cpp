@@ -167,10 +167,11 @@ TEST_F(EnemyFighterShipTest, TheFlyInStopsWithinReachAndTheSwayStartsThere) {
         engine.Frame(kFrame);
     }
     ASSERT_FALSE(ship->startingUp);
-    const glm::vec3 stop = ship->transform()->position();
+    // The sway starts in the frame of arrival, so the stopping point is what the ship and its sway kept.
+    const glm::vec3 stop = ship->TargetPosition;
     EXPECT_LT(glm::distance(stop, glm::vec3(0, 50, 100)), 0.05f);
     EXPECT_GT(glm::distance(stop, glm::vec3(0, 50, 100)), 0.0f);
-    EXPECT_EQ(ship->TargetPosition, stop);
+    EXPECT_EQ(sway->origPosition, stop);
     EXPECT_FALSE(sway->paused);
     EXPECT_FALSE(rotation->paused);
     const glm::vec3 toCamera = glm::normalize(kCameraPosition - stop);
