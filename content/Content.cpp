@@ -3,11 +3,12 @@
 #include "content/scenes/MainMenuScene.hpp"
 #include "content/scenes/RenderTestScene.hpp"
 #include "content/scenes/StartupScene.hpp"
+#include "content/sounds/SoundLoader.hpp"
 #include "engine/core/Engine.hpp"
 
 namespace content {
 
-void StartPreparingAssets() { SoundsInTheMaking(); }
+void StartPreparingAssets() { StartSoundSynthesis(); }
 
 void RegisterAll(engine::Engine& engine) {
     RegisterStartupScene(engine);
