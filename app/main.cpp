@@ -2,18 +2,24 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <regex>
+#include <sstream>
 #include <string>
 
 #include <CLI/CLI.hpp>
 #include <SDL.h>
+#include <unistd.h>
 
 #include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
 #include "engine/audio/sdl/SdlAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/platform/Ads.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/render/null/NullRenderer.hpp"
@@ -34,11 +40,16 @@ struct Options {
     bool noAnalytics = false;
     bool reportFrameTime = false;
     std::string logLevel = "info";
+    std::string ads = "local";
+    std::optional<int> level;
+    bool autoplay = false;
     int width = 540;
     int height = 960;
 };
 
 constexpr int kUsageError = 2;
+// The scene whose first frame ends the start-up.
+constexpr const char* kMenuScene = "mainmenu";
 // A screenshot without --frames is of this frame.
 constexpr int kScreenshotFrame = 60;
 
@@ -49,15 +60,73 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
     engineOptions.height = options.height;
     engineOptions.mute = options.mute;
     engineOptions.analytics = !options.noAnalytics;
+    // What the game reads by name: the battle's level and demo mode, the advertising mode.
+    if (options.level) engineOptions.settings["level"] = std::to_string(*options.level);
+    if (options.autoplay) engineOptions.settings["autoplay"] = "1";
+    engineOptions.settings["ads"] = options.ads;
     return engineOptions;
 }
+
+// One debug line with the settings the game reads, so a script can see what a run was given.
+void LogSettings(const engine::EngineOptions& options) {
+    std::string text;
+    for (const auto& [name, value] : options.settings) text += fmt::format(" {}={}", name, value);
+    engine::LogDebug("Settings:{}", text);
+}
+
+// The advertising service of the --ads mode (checked when the command line was read).
+void InstallAds(engine::Engine& engine, const Options& options) {
+    engine.SetAds(engine::MakeAds(options.ads));
+}
+
+// Set before main() runs: the fallback start of the process where the kernel does not say.
+const auto kProgramStarted = std::chrono::steady_clock::now();
+
+// Seconds since the kernel started this process (to its clock tick), or since kProgramStarted.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string text((std::istreambuf_iterator<char>(stat)), std::istreambuf_iterator<char>());
+    // The command name in parentheses may hold spaces; the fields after it are plain numbers, and the
+    // start time (in clock ticks since boot) is the 20th of them.
+    size_t close = text.rfind(')');
+    timespec now{};
+    if (close != std::string::npos && clock_gettime(CLOCK_BOOTTIME, &now) == 0) {
+        std::istringstream fields(text.substr(close + 1));
+        std::string field;
+        for (int i = 0; i < 20 && fields >> field; ++i) {
+        }
+        if (fields) {
+            double started = std::stod(field) / double(sysconf(_SC_CLK_TCK));
+            return double(now.tv_sec) + double(now.tv_nsec) * 1e-9 - started;
+        }
+    }
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - kProgramStarted).count();
+}
+
+// Notes when the first frame of the main menu has been drawn: the start-up time a player waits through.
+class StartupTimer : public engine::FrameService {
+public:
+    explicit StartupTimer(bool print) : print_(print) {}
+    void EndFrame(engine::Engine& engine) override {
+        // The scene load comes after this step, so the active scene is the one this frame drew.
+        if (done_ || engine.activeScene().name() != kMenuScene) return;
+        done_ = true;
+        double seconds = SecondsSinceProcessStart();
+        engine::LogDebug("First \"{}\" frame drawn {:.3f} s after the process started", kMenuScene, seconds);
+        if (print_) std::printf("start-up time: %.3f s to the first %s frame\n", seconds, kMenuScene);
+    }
+
+private:
+    bool print_;
+    bool done_ = false;
+};
 
 // The session-start event goes to a file beside the preferences, unless turned off or there is no file.
 void InstallAnalytics(engine::Engine& engine) {
     const engine::EngineOptions& options = engine.options();
     if (!options.analytics || options.prefsPath.empty()) return;
-    engine.SetAnalytics(std::make_shared<engine::LocalAnalytics>(options.prefsPath.parent_path() / "analytics.jsonl",
-                                                                 STARBOARD_VERSION));
+    engine.SetAnalytics(std::make_shared<engine::LocalAnalytics>(
+        options.prefsPath.parent_path() / "analytics.jsonl", STARBOARD_VERSION));
 }
 
 int RunHeadless(const Options& options) {
@@ -66,19 +135,24 @@ int RunHeadless(const Options& options) {
     // never touch the player's own save.
     engineOptions.prefsPath = options.prefs;
     engine::Engine engine(engineOptions);
+    LogSettings(engine.options());
     engine.SetRenderer(std::make_unique<engine::NullRenderer>());
     InstallAnalytics(engine);
+    InstallAds(engine, options);
+    engine.AddFrameService(std::make_shared<StartupTimer>(options.reportFrameTime));
     content::RegisterAll(engine);
     std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
-    if (!engine.LoadSceneNow(scene)) return 1;
-    if (!options.screenshot.empty()) engine::LogWarning("--screenshot needs a window; headless runs draw nothing");
+    if (!content::OpenFirstScene(engine, scene)) return 1;
+    if (!options.screenshot.empty())
+        engine::LogWarning("--screenshot needs a window; headless runs draw nothing");
     int frames = options.frames.value_or(60);
     auto started = std::chrono::steady_clock::now();
     engine.RunFrames(frames);
     double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
     engine::Log("Ran {} headless frames", frames);
     if (options.reportFrameTime) {
-        std::printf("mean frame time: %.3f ms over %d frames\n", frames > 0 ? seconds * 1000.0 / frames : 0.0, frames);
+        std::printf("mean frame time: %.3f ms over %d frames\n", frames > 0 ? seconds * 1000.0 / frames : 0.0,
+                    frames);
     }
     return 0;
 }
@@ -99,12 +173,16 @@ int RunWindowed(const Options& options) {
         std::fprintf(stderr, "Cannot start: %s\n", fontProblem.c_str());
         return 1;
     }
-    content::StartPreparingAssets();
     engine::EngineOptions engineOptions = EngineOptionsFor(options);
     engineOptions.realTime = true;
-    engineOptions.prefsPath = PlayerPrefsPath(options);
+    // A battle picked by number is a demo or a test: it must not change the player's own profile, so
+    // without a file of its own it keeps its preferences in memory.
+    if (!options.level || !options.prefs.empty()) engineOptions.prefsPath = PlayerPrefsPath(options);
     engine::Engine engine(engineOptions);
+    LogSettings(engine.options());
     InstallAnalytics(engine);
+    InstallAds(engine, options);
+    engine.AddFrameService(std::make_shared<StartupTimer>(options.reportFrameTime));
     content::RegisterAll(engine);
     std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
     if (!engine.HasScene(scene)) {
@@ -120,22 +198,25 @@ int RunWindowed(const Options& options) {
     windowOptions.screenshot = options.screenshot;
     if (!options.screenshot.empty() && !options.frames) windowOptions.frames = kScreenshotFrame;
     windowOptions.reportFrameTime = options.reportFrameTime;
+    // Sound first: only a run that can play it has it synthesised, and then the synthesiser works while
+    // the window opens. The first frames never wait for it.
+    if (!options.mute) {
+        std::string audioError;
+        if (auto audio = engine::MakeSdlAudioBackend(&audioError)) {
+            engine.SetAudio(std::move(audio));
+            content::StartPreparingAssets();
+        } else {
+            engine::LogWarning("No sound: {}", audioError);
+        }
+    }
     std::string error;
     auto window = engine::GameWindow::Open(engine, windowOptions, &error);
     if (!window) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (!options.mute) {
-        std::string audioError;
-        if (auto audio = engine::MakeSdlAudioBackend(&audioError)) {
-            engine.SetAudio(std::move(audio));
-        } else {
-            engine::LogWarning("No sound: {}", audioError);
-        }
-    }
     // The scene is built once the window exists, so it sees the real screen size.
-    if (!engine.LoadSceneNow(scene)) return 1;
+    if (!content::OpenFirstScene(engine, scene)) return 1;
     int code = window->Run();
     window.reset();
     return code;
@@ -151,7 +232,8 @@ int main(int argc, char** argv) {
     app.add_option("--seed", options.seed, "Seed of the random numbers");
     app.add_option("--prefs", options.prefs, "Preference file to use instead of the player's own");
     app.add_option("--scene", options.scene, "Scene to open instead of the start-up scene");
-    app.add_option("--screenshot", options.screenshot, "Write a PNG of the last frame (--frames, 60 by default) to PATH and exit");
+    app.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the last frame (--frames, 60 by default) to PATH and exit");
     app.add_option("--size", options.size, "Window size WxH (default 540x960)");
     app.add_option("--fps", options.fps, "Frame rate cap when vsync does not pace (0: unpaced)");
     app.add_flag("--mute", options.mute, "No sound");
@@ -160,6 +242,14 @@ int main(int argc, char** argv) {
                  "Print the mean frame time (work per frame, without pacing) at exit");
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
         ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    app.add_option("--ads", options.ads,
+                   "Rewarded ads: local (a card inside the game), fail (none load) or off")
+        ->check(CLI::IsMember({"local", "fail", "off"}));
+    app.add_option("--level", options.level,
+                   "With --scene gamescene: the battle's level number, 1 to 30 (keeps preferences in memory "
+                   "unless --prefs is given)")
+        ->check(CLI::Range(1, 30));
+    app.add_flag("--autoplay", options.autoplay, "With --scene gamescene: the ship plays itself (a demo)");
 
     try {
         app.parse(argc, argv);

@@ -5,6 +5,7 @@
 #include "content/scenes/ModelGalleryScene.hpp"
 #include "content/scenes/RenderTestScene.hpp"
 #include "content/scenes/StartupScene.hpp"
+#include "content/sounds/SoundLoader.hpp"
 #include "content/templates/EnemyTemplates.hpp"
 #include "content/templates/TileTemplates.hpp"
 #include "content/templates/WeaponTemplates.hpp"
@@ -12,7 +13,7 @@
 
 namespace content {
 
-void StartPreparingAssets() { SoundsInTheMaking(); }
+void StartPreparingAssets() { StartSoundSynthesis(); }
 
 void RegisterAll(engine::Engine& engine) {
     RegisterStartupScene(engine);

@@ -1,14 +1,12 @@
 #include "content/scenes/StartupScene.hpp"
 
-#include <memory>
-#include <future>
-
 #include "content/Content.hpp"
-#include "content/sounds/GameSounds.hpp"
+#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/ads/InitiializeAdMob.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_menu/InitialScript.hpp"
 
@@ -16,17 +14,24 @@ namespace content {
 
 namespace {
 
-const GameSounds& Sounds() { return SoundsInTheMaking().get(); }
-
-engine::AudioSource* MakeSource(engine::GameObject* parent, const char* name,
-                                std::shared_ptr<engine::AudioClip> clip, float volume, bool loop, bool playOnAwake) {
+void MakeSource(engine::GameObject* parent, const char* name, float volume, bool loop, bool playOnAwake) {
     engine::GameObject* go = engine::GameObject::Create(name, parent->transform());
     auto* source = go->AddComponent<engine::AudioSource>();
-    source->clip = std::move(clip);
     source->volume = volume;
     source->loop = loop;
     source->playOnAwake = playOnAwake;
-    return source;
+}
+
+// "AudioHandler" with its three sources; the loader fills in the clips once they are synthesised.
+engine::GameObject* MakeAudioHandler() {
+    engine::GameObject* handlerObject = engine::GameObject::Create("AudioHandler");
+    // The menu music plays from the start, silent; the main menu fades it in.
+    MakeSource(handlerObject, "SpaceTheme", 0.0f, true, true);
+    MakeSource(handlerObject, "GameTheme", 0.0f, true, false);
+    MakeSource(handlerObject, "Sfx", 1.0f, false, false);
+    handlerObject->AddComponent<game::AudioHandlerScript>();
+    handlerObject->AddComponent<SoundLoader>();
+    return handlerObject;
 }
 
 void BuildStartup() {
@@ -36,35 +41,29 @@ void BuildStartup() {
     camera->drawStarfield = true;
     camera->backgroundColor = {0.01f, 0.015f, 0.04f, 1.0f};
 
-    const GameSounds& s = Sounds();
-    engine::GameObject* handlerObject = engine::GameObject::Create("AudioHandler");
-    // The menu music plays from the start, silent; the main menu fades it in.
-    MakeSource(handlerObject, "SpaceTheme", s.spaceTheme, 0.0f, true, true);
-    MakeSource(handlerObject, "GameTheme", s.gameTheme, 0.0f, true, false);
-    MakeSource(handlerObject, "Sfx", nullptr, 1.0f, false, false);
-    auto* handler = handlerObject->AddComponent<game::AudioHandlerScript>();
-    handler->LASER = s.laser;
-    handler->ENEMY_LASER = s.enemyLaser;
-    handler->BUTTON = s.button;
-    handler->LOCKED_BUTTON = s.lockedButton;
-    handler->WRITER = s.writer;
-    handler->SFX = s.sfx;
-    handler->EXPLOSION = s.explosion;
-    handler->THUMP = s.thump;
-    handler->BEAM = s.beam;
-    handler->MISSILE = s.missile;
-    handler->TURRET = s.turret;
-
+    MakeAudioHandler();
+    engine::GameObject::Create("InitiializeAdMob")->AddComponent<game::InitiializeAdMob>();
     engine::GameObject::Create("InitialScript")->AddComponent<game::InitialScript>();
+}
+
+void BuildPrelude(engine::Engine& engine) {
+    engine.Build([] {
+        MakeAudioHandler()->DontDestroyOnLoad();
+        // Kept too, so that it runs in the first frame of the scene that follows.
+        engine::GameObject* ads = engine::GameObject::Create("InitiializeAdMob");
+        ads->AddComponent<game::InitiializeAdMob>();
+        ads->DontDestroyOnLoad();
+        return ads;
+    });
 }
 
 }  // namespace
 
-std::shared_future<GameSounds>& SoundsInTheMaking() {
-    static std::shared_future<GameSounds> sounds = std::async(std::launch::async, [] { return MakeGameSounds(); });
-    return sounds;
-}
-
 void RegisterStartupScene(engine::Engine& engine) { engine.RegisterScene(kStartScene, BuildStartup); }
+
+bool OpenFirstScene(engine::Engine& engine, const std::string& scene) {
+    if (scene != kStartScene && engine.HasScene(scene)) BuildPrelude(engine);
+    return engine.LoadSceneNow(scene);
+}
 
 }  // namespace content

@@ -1,8 +1,6 @@
 #pragma once
 
-#include <future>
-
-#include "content/sounds/GameSounds.hpp"
+#include <string>
 
 namespace engine {
 class Engine;
@@ -10,11 +8,15 @@ class Engine;
 
 namespace content {
 
-// The game's clips, synthesised once per run on a worker that the first call starts; every engine of the
-// process shares them.
-std::shared_future<GameSounds>& SoundsInTheMaking();
-
-// The start-up scene: InitialScript and the long-lived "AudioHandler" with its music and effects sources.
+// The start-up scene: the long-lived "AudioHandler" with its music and effects sources (their clips come
+// from the synthesiser when it is done), InitiializeAdMob, and InitialScript, which keeps the handler
+// alive and opens the main menu.
 void RegisterStartupScene(engine::Engine& engine);
+
+// Opens the first scene of a run. The start-up scene opens as it is; any other scene opens after the
+// start-up scene's prelude, what it would have left behind: the "AudioHandler" kept alive and the
+// advertising service started, so a battle opened directly has its music, sounds and advertisements.
+// False (with a log line) for an unknown scene.
+bool OpenFirstScene(engine::Engine& engine, const std::string& scene);
 
 }  // namespace content

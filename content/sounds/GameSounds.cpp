@@ -758,16 +758,9 @@ StereoBuffer GameTheme(int sampleRate) {
 
 }  // namespace
 
-GameSounds MakeGameSounds(int sampleRate) {
+GameSounds MakeSoundEffects(int sampleRate) {
     const float rate = float(sampleRate);
     GameSounds sounds;
-    // The two songs take most of the time: each renders on its own worker while the effects are made here.
-    auto space = std::async(std::launch::async, [sampleRate] {
-        return FinishMusic("SpaceTheme", SpaceTheme(sampleRate), sampleRate, kMenuMusicPeak);
-    });
-    auto battle = std::async(std::launch::async, [sampleRate] {
-        return FinishMusic("GameTheme", GameTheme(sampleRate), sampleRate, kBattleMusicPeak);
-    });
     sounds.laser = FinishEffect("LASER", Laser(rate), sampleRate);
     sounds.enemyLaser = FinishEffect("ENEMY_LASER", EnemyLaser(rate), sampleRate);
     sounds.button = FinishEffect("BUTTON", Button(rate), sampleRate, 0.6f);
@@ -784,7 +777,22 @@ GameSounds MakeGameSounds(int sampleRate) {
     Normalize(beam, 0.7f);
     SettleLoopPoint(beam, beam.Frames(), kLoopFadeFrames);
     sounds.beam = ToClip("BEAM", beam, sampleRate);
+    return sounds;
+}
 
+std::shared_ptr<engine::AudioClip> MakeSpaceTheme(int sampleRate) {
+    return FinishMusic("SpaceTheme", SpaceTheme(sampleRate), sampleRate, kMenuMusicPeak);
+}
+
+std::shared_ptr<engine::AudioClip> MakeGameTheme(int sampleRate) {
+    return FinishMusic("GameTheme", GameTheme(sampleRate), sampleRate, kBattleMusicPeak);
+}
+
+GameSounds MakeGameSounds(int sampleRate) {
+    // The two songs take most of the time: each renders on its own worker while the effects are made here.
+    auto space = std::async(std::launch::async, [sampleRate] { return MakeSpaceTheme(sampleRate); });
+    auto battle = std::async(std::launch::async, [sampleRate] { return MakeGameTheme(sampleRate); });
+    GameSounds sounds = MakeSoundEffects(sampleRate);
     sounds.spaceTheme = space.get();
     sounds.gameTheme = battle.get();
     return sounds;

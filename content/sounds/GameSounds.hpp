@@ -18,4 +18,10 @@ struct GameSounds {
 // Synthesises every clip; deterministic (same samples every call).
 GameSounds MakeGameSounds(int sampleRate = 44100);
 
+// The same clips in parts, for a loader that hands each over as it is done: the effects (the music left
+// empty), which are short and quick, and each of the two music loops.
+GameSounds MakeSoundEffects(int sampleRate = 44100);
+std::shared_ptr<engine::AudioClip> MakeSpaceTheme(int sampleRate = 44100);
+std::shared_ptr<engine::AudioClip> MakeGameTheme(int sampleRate = 44100);
+
 }  // namespace content

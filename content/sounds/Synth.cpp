@@ -386,10 +386,14 @@ void Sequencer::Hit(int drum, int step, float velocity, float pan) {
     events_.push_back({drum, FrameOf(step), 0, 0, velocity, pan});
 }
 
+std::tuple<int, int, int> Sequencer::KeyOf(const Event& event) {
+    return std::make_tuple(event.part, event.note, event.gateFrames);
+}
+
 const StereoBuffer& Sequencer::Sound(const Event& event) {
     const Part& part = parts_[size_t(event.part)];
     if (part.drum) return part.sample;
-    auto key = std::make_tuple(event.part, event.note, event.gateFrames);
+    auto key = KeyOf(event);
     auto found = rendered_.find(key);
     if (found != rendered_.end()) return found->second;
     uint32_t seed = uint32_t(event.note) * 7919u + uint32_t(event.part) * 104729u + 1u;
@@ -398,17 +402,21 @@ const StereoBuffer& Sequencer::Sound(const Event& event) {
     return rendered_.emplace(key, std::move(voice)).first->second;
 }
 
-// 0 where nothing is ducked, 1 at the moment of a hit. The dip starts a few milliseconds early (the loop
-// is rendered offline, so it can) so that the ducked parts are already down when the drum lands.
-std::vector<float> Sequencer::DuckingCurve(size_t frames) const {
-    std::vector<float> curve(frames, 0.0f);
-    if (duckDrum_ < 0) return curve;
+// The ducking curve over frames [from, from + curve.size()): 0 where nothing is ducked, 1 at the moment
+// of a hit. The dip starts a few milliseconds early (the loop is rendered offline, so it can) so that the
+// ducked parts are already down when the drum lands.
+void Sequencer::DuckingCurve(size_t from, std::span<float> curve) const {
+    std::fill(curve.begin(), curve.end(), 0.0f);
+    if (duckDrum_ < 0) return;
+    const size_t to = from + curve.size();
     const size_t lead = size_t(std::max(1, FrameCount(0.004f, float(sampleRate_))));
     const size_t recover = size_t(std::max(1, FrameCount(duckSeconds_, float(sampleRate_))));
     for (const Event& event : events_) {
         if (event.part != duckDrum_) continue;
         const size_t start = event.frame - std::min(event.frame, lead);
-        for (size_t i = start; i < std::min(frames, event.frame + recover); ++i) {
+        const size_t stop = event.frame + recover;
+        if (stop <= from || start >= to) continue;
+        for (size_t i = std::max(start, from); i < std::min(stop, to); ++i) {
             float v;
             if (i < event.frame) {
                 v = float(i - start) / float(event.frame - start);
@@ -416,11 +424,13 @@ std::vector<float> Sequencer::DuckingCurve(size_t frames) const {
                 float t = 1.0f - float(i - event.frame) / float(recover);
                 v = t * t;
             }
-            curve[i] = std::max(curve[i], v * event.velocity);
+            curve[i - from] = std::max(curve[i - from], v * event.velocity);
         }
     }
-    return curve;
 }
+
+// A rendered note that sounds again within this long is kept for that use instead of rendered again.
+constexpr float kKeepNoteSeconds = 6.0f;
 
 StereoBuffer Sequencer::Render() {
     const float rate = float(sampleRate_);
@@ -429,51 +439,99 @@ StereoBuffer Sequencer::Render() {
     const size_t tailFrames = std::min(loopFrames, size_t(rate * (reverbDecay_ + 4.0f)));
     const size_t total = loopFrames + tailFrames;
 
-    StereoBuffer mix(total);
-    std::vector<float> reverbSend(total, 0.0f);
-    std::vector<float> delaySend(total, 0.0f);
-    const std::vector<float> duck = DuckingCurve(total);
-    bool anyDelay = false;
+    // The song is mixed a block at a time, in time order: the sends to the echo and the room and the
+    // ducking curve only ever hold one block, and a rendered note is kept only while it sounds or sounds
+    // again soon (rendering is deterministic, so a note rendered twice comes out the same). Only the mix
+    // itself spans the whole loop; the tails that ring past its end land straight on its start.
+    constexpr size_t kBlockFrames = 4096;
+    const size_t keepFrames = size_t(rate * kKeepNoteSeconds);
+    std::vector<const Event*> order;
+    order.reserve(events_.size());
     for (const Event& event : events_) {
-        const StereoBuffer& sound = Sound(event);
-        const Mix& m = parts_[size_t(event.part)].mix;
-        const float gain = m.gain * event.velocity;
-        const PanGains g = Pan(m.pan + event.pan);
-        if (m.duck > 0.0f && event.frame < total) {
-            size_t n = std::min(sound.Frames(), total - event.frame);
-            for (size_t i = 0; i < n; ++i) {
-                float dip = 1.0f - m.duck * duck[event.frame + i];
-                mix.left[event.frame + i] += gain * g.left * dip * sound.left[i];
-                mix.right[event.frame + i] += gain * g.right * dip * sound.right[i];
-            }
-        } else {
-            mix.Add(sound, event.frame, gain * g.left, gain * g.right);
-        }
-        const float reverb = 0.5f * gain * m.reverb;
-        const float delay = 0.5f * gain * m.delay;
-        if ((reverb <= 0.0f && delay <= 0.0f) || event.frame >= total) continue;
-        anyDelay = anyDelay || delay > 0.0f;
-        size_t n = std::min(sound.Frames(), total - event.frame);
-        float* rs = reverbSend.data() + event.frame;
-        float* ds = delaySend.data() + event.frame;
-        for (size_t i = 0; i < n; ++i) {
-            float mono = sound.left[i] + sound.right[i];
-            rs[i] += reverb * mono;
-            ds[i] += delay * mono;
-        }
+        if (event.frame < total) order.push_back(&event);
     }
-    if (anyDelay) {
-        float seconds = delayBeats_ * 60.0f / bpm_;
-        PingPongDelay(seconds, delayFeedback_, delayDamping_, rate).Process(delaySend, mix);
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Event* a, const Event* b) { return a->frame < b->frame; });
+    struct NoteUses {
+        std::vector<size_t> starts;  // in time order
+        int sounding = 0;
+    };
+    std::map<std::tuple<int, int, int>, NoteUses> uses;
+    for (const Event* event : order) {
+        if (!parts_[size_t(event->part)].drum) uses[KeyOf(*event)].starts.push_back(event->frame);
     }
-    std::vector<float>().swap(delaySend);
-    Reverb(reverbDecay_, reverbSize_, reverbDamping_, rate).Process(reverbSend, mix);
+    bool anyDelay = false;
+    for (const Part& part : parts_) anyDelay = anyDelay || part.mix.delay > 0.0f;
 
-    for (size_t i = 0; i < tailFrames; ++i) {
-        mix.left[i] += mix.left[loopFrames + i];
-        mix.right[i] += mix.right[loopFrames + i];
+    StereoBuffer mix(loopFrames);
+    StereoBuffer block(kBlockFrames);
+    PingPongDelay delay(delayBeats_ * 60.0f / bpm_, delayFeedback_, delayDamping_, rate);
+    Reverb reverb(reverbDecay_, reverbSize_, reverbDamping_, rate);
+    std::vector<float> reverbSend(kBlockFrames), delaySend(kBlockFrames), duck(kBlockFrames);
+    struct Sounding {
+        const Event* event;
+        const StereoBuffer* sound;
+    };
+    std::vector<Sounding> sounding;
+    size_t next = 0;
+    for (size_t from = 0; from < total; from += kBlockFrames) {
+        const size_t to = std::min(total, from + kBlockFrames);
+        const size_t frames = to - from;
+        while (next < order.size() && order[next]->frame < to) {
+            const Event& event = *order[next];
+            if (!parts_[size_t(event.part)].drum) ++uses[KeyOf(event)].sounding;
+            sounding.push_back({&event, &Sound(event)});
+            ++next;
+        }
+        DuckingCurve(from, std::span(duck).first(frames));
+        for (std::vector<float>* v : {&block.left, &block.right, &reverbSend, &delaySend}) {
+            std::fill(v->begin(), v->end(), 0.0f);
+        }
+        for (const Sounding& s : sounding) {
+            const Event& event = *s.event;
+            const StereoBuffer& sound = *s.sound;
+            const Mix& m = parts_[size_t(event.part)].mix;
+            const float gain = m.gain * event.velocity;
+            const PanGains g = Pan(m.pan + event.pan);
+            const float reverbGain = 0.5f * gain * m.reverb;
+            const float delayGain = 0.5f * gain * m.delay;
+            // This block's share of the note: frames [begin, end) of the sound.
+            const size_t begin = std::max(from, event.frame) - event.frame;
+            const size_t end = std::min(to, event.frame + sound.Frames()) - event.frame;
+            const size_t offset = event.frame - from;  // wraps below zero; only sums with i are used
+            for (size_t i = begin; i < end; ++i) {
+                const float dip = m.duck > 0.0f ? 1.0f - m.duck * duck[offset + i] : 1.0f;
+                block.left[offset + i] += gain * g.left * dip * sound.left[i];
+                block.right[offset + i] += gain * g.right * dip * sound.right[i];
+            }
+            if (reverbGain <= 0.0f && delayGain <= 0.0f) continue;
+            for (size_t i = begin; i < end; ++i) {
+                const float mono = sound.left[i] + sound.right[i];
+                reverbSend[offset + i] += reverbGain * mono;
+                delaySend[offset + i] += delayGain * mono;
+            }
+        }
+        std::erase_if(sounding, [&](const Sounding& s) {
+            const size_t ends = s.event->frame + s.sound->Frames();
+            if (ends > to) return false;
+            if (!parts_[size_t(s.event->part)].drum) {
+                auto key = KeyOf(*s.event);
+                NoteUses& note = uses[key];
+                auto later = std::upper_bound(note.starts.begin(), note.starts.end(), s.event->frame);
+                if (--note.sounding == 0 && (later == note.starts.end() || *later > ends + keepFrames)) {
+                    rendered_.erase(key);
+                }
+            }
+            return true;
+        });
+        if (anyDelay) delay.Process(std::span(delaySend).first(frames), block);
+        reverb.Process(std::span(reverbSend).first(frames), block);
+        for (size_t i = 0; i < frames; ++i) {
+            const size_t at = from + i < loopFrames ? from + i : from + i - loopFrames;
+            mix.left[at] += block.left[i];
+            mix.right[at] += block.right[i];
+        }
     }
-    mix.Resize(loopFrames);
     return mix;
 }
 

@@ -312,7 +312,8 @@ private:
 class PingPongDelay {
 public:
     PingPongDelay(float seconds, float feedback, float dampingHz, float sampleRate);
-    // Adds the echoes of a mono send into out, frame for frame.
+    // Adds the echoes of a mono send into out, frame for frame. A long send may come in blocks, one call
+    // after the other.
     void Process(std::span<const float> input, StereoBuffer& out);
 
 private:
@@ -327,7 +328,8 @@ private:
 class Reverb {
 public:
     Reverb(float decaySeconds, float size, float dampingHz, float sampleRate);
-    // Adds the reverberation of a mono send into out at `wet`.
+    // Adds the reverberation of a mono send into out at `wet`; a long send may come in blocks, one call
+    // after the other.
     void Process(std::span<const float> input, StereoBuffer& out, float wet = 1.0f);
 
 private:
@@ -409,8 +411,10 @@ private:
     };
 
     size_t FrameOf(double step) const;
+    // Which rendering of a note an event plays: equal part, pitch and length share one.
+    static std::tuple<int, int, int> KeyOf(const Event& event);
     const StereoBuffer& Sound(const Event& event);
-    std::vector<float> DuckingCurve(size_t frames) const;
+    void DuckingCurve(size_t from, std::span<float> curve) const;
 
     int sampleRate_;
     float bpm_;

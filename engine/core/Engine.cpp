@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/platform/Ads.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
@@ -60,6 +61,17 @@ void Engine::NoEngine() { throw std::logic_error("no engine is running"); }
 AnalyticsService& Engine::analytics() {
     if (!analytics_) analytics_ = std::make_shared<NoAnalytics>();
     return *analytics_;
+}
+
+void Engine::SetAds(std::shared_ptr<AdsService> ads) {
+    // A service replaced later is still stepped, so the answers it owes still arrive.
+    ads_ = std::move(ads);
+    if (ads_) AddFrameService(ads_);
+}
+
+AdsService& Engine::ads() {
+    if (!ads_) SetAds(std::make_shared<NoAds>());
+    return *ads_;
 }
 
 void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }

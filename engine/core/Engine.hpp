@@ -20,6 +20,7 @@
 
 namespace engine {
 
+class AdsService;
 class AnalyticsService;
 class AudioBackend;
 class Component;
@@ -114,6 +115,10 @@ public:
     // The usage-analytics service; a do-nothing one unless the platform installs another.
     void SetAnalytics(std::shared_ptr<AnalyticsService> analytics) { analytics_ = std::move(analytics); }
     AnalyticsService& analytics();
+    // The advertising service, stepped as a frame service so its callbacks arrive on later frames; NoAds
+    // unless the platform installs another.
+    void SetAds(std::shared_ptr<AdsService> ads);
+    AdsService& ads();
     void AddFrameService(std::shared_ptr<FrameService> service) { services_.push_back(std::move(service)); }
 
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
@@ -195,6 +200,7 @@ private:
     std::unique_ptr<RenderBackend> renderer_;
     std::unique_ptr<AudioBackend> audio_;
     std::shared_ptr<AnalyticsService> analytics_;
+    std::shared_ptr<AdsService> ads_;
     std::vector<std::shared_ptr<FrameService>> services_;
 
     std::vector<Component*> registry_;

@@ -48,8 +48,9 @@ Ref<AudioSource> SceneSource(const char* objectName) {
     return source;
 }
 
+// A clip may still be missing: it arrives once synthesised, and never in a run without sound.
 void PlayOn(const Ref<AudioSource>& channel, const std::shared_ptr<AudioClip>& clip, float scale) {
-    if (channel) channel->PlayOneShot(clip, scale);
+    if (channel && clip) channel->PlayOneShot(clip, scale);
 }
 
 }  // namespace
@@ -119,6 +120,7 @@ void AudioHandlerScript::playClick() { playButton(BUTTON); }
 void AudioHandlerScript::playLocked() { playButton(LOCKED_BUTTON); }
 
 void AudioHandlerScript::playButton(const std::shared_ptr<AudioClip>& clip) {
+    if (!clip) return;
     // A channel per press, so a quick second press neither cuts the first sound nor loses its channel.
     auto* channel = gameObject()->AddComponent<AudioSource>();
     button = channel;

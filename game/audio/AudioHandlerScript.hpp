@@ -19,7 +19,7 @@ namespace game {
 // ("SpaceTheme") follows fadeSpeed, which the scene controllers write.
 class AudioHandlerScript : public engine::Component {
 public:
-    // Clips, set on the scene object.
+    // Clips, set on the scene object; a missing one (not synthesised yet, or a run without sound) is skipped.
     std::shared_ptr<engine::AudioClip> LASER;          // player's standard laser
     std::shared_ptr<engine::AudioClip> ENEMY_LASER;    // enemy shot
     std::shared_ptr<engine::AudioClip> BUTTON;         // button press

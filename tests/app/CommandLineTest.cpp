@@ -1,9 +1,11 @@
 // The game's command line, run as a player or a script would.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
 
 #include "tests/support/GameRun.hpp"
 
@@ -12,15 +14,18 @@ namespace fs = std::filesystem;
 
 namespace {
 
-ShellRun Starboard(const std::string& arguments) { return Shell(std::string(STARBOARD_BINARY) + " " + arguments); }
+ShellRun Starboard(const std::string& arguments) {
+    return Shell(std::string(STARBOARD_BINARY) + " " + arguments);
+}
 
 }  // namespace
 
 TEST(CommandLine, HelpListsEveryOption) {
     ShellRun run = Starboard("--help");
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--headless", "--frames", "--seed", "--prefs", "--scene", "--screenshot", "--size",
-                               "--fps", "--mute", "--no-analytics", "--log-level"}) {
+    for (const char* option :
+         {"--headless", "--frames", "--seed", "--prefs", "--scene", "--screenshot", "--size", "--fps",
+          "--mute", "--no-analytics", "--log-level", "--ads", "--level", "--autoplay"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
     }
 }
@@ -31,13 +36,10 @@ TEST(CommandLine, BadOptionsSayWhatIsWrongAndExitWithTwo) {
         const char* says;
     };
     const Case cases[] = {
-        {"--bogus", "--bogus"},
-        {"--frames lots", "--frames"},
-        {"--frames -3", "--frames"},
-        {"--size 540", "--size"},
-        {"--fps -1", "--fps"},
-        {"--log-level chatty", "--log-level"},
-        {"--seed -1", "--seed"},
+        {"--bogus", "--bogus"},     {"--frames lots", "--frames"}, {"--frames -3", "--frames"},
+        {"--size 540", "--size"},   {"--fps -1", "--fps"},         {"--log-level chatty", "--log-level"},
+        {"--seed -1", "--seed"},    {"--level 0", "--level"},      {"--level 31", "--level"},
+        {"--level ten", "--level"}, {"--ads maybe", "--ads"},
     };
     for (const Case& c : cases) {
         ShellRun run = Starboard(std::string("--headless ") + c.arguments);
@@ -77,4 +79,70 @@ TEST(CommandLine, AnUnknownSceneIsRefused) {
     ShellRun run = Starboard("--headless --frames 5 --scene nowhere");
     EXPECT_NE(run.exitCode, 0);
     EXPECT_NE(run.output.find("nowhere"), std::string::npos) << run.output;
+}
+
+TEST(CommandLine, TheBattleSettingsAndTheAdvertisingModeReachTheGame) {
+    struct Case {
+        const char* arguments;
+        const char* settings;
+    };
+    const Case cases[] = {
+        {"", "Settings: ads=local\n"},
+        {"--level 12 --autoplay --ads fail", "Settings: ads=fail autoplay=1 level=12\n"},
+        {"--level 30 --ads off", "Settings: ads=off level=30\n"},
+    };
+    for (const Case& c : cases) {
+        ShellRun run = Starboard(std::string("--headless --frames 1 --log-level debug ") + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.output;
+        EXPECT_NE(run.output.find(c.settings), std::string::npos) << c.arguments << ": " << run.output;
+    }
+}
+
+TEST(CommandLine, ASceneOpenedDirectlyHasTheStartUpPrelude) {
+    // The advertising service is started in both; the prelude's audio handler is the one the menu finds.
+    for (const char* scene : {"", "--scene startup", "--scene mainmenu"}) {
+        ShellRun run = Starboard(std::string("--headless --frames 3 ") + scene);
+        EXPECT_EQ(run.exitCode, 0) << scene << ": " << run.output;
+        EXPECT_NE(run.output.find("AdMob Initialised"), std::string::npos) << scene << ": " << run.output;
+        EXPECT_EQ(run.output.find("No \"AudioHandler\""), std::string::npos) << scene << ": " << run.output;
+        EXPECT_EQ(run.output.find("AudioHandler found no"), std::string::npos) << scene << ": " << run.output;
+    }
+}
+
+TEST(CommandLine, OnlyARunThatPlaysSoundSynthesisesIt) {
+    struct Case {
+        std::string output;
+        bool synthesises;
+    };
+    std::vector<Case> cases = {{Starboard("--headless --frames 3 --log-level debug").output, false}};
+    if (HaveXvfb()) {
+        cases.push_back({Shell(kXvfb + Game("--frames 3 --log-level debug")).output, false});  // --mute
+        cases.push_back(
+            {Shell("env SDL_AUDIODRIVER=dummy " + kXvfb + Game("--frames 3 --log-level debug", false)).output,
+             true});
+    }
+    for (const Case& c : cases) {
+        EXPECT_EQ(c.output.find("Synthesising the game's sounds") != std::string::npos, c.synthesises)
+            << c.output;
+        EXPECT_NE(c.output.find("Loaded scene \"mainmenu\""), std::string::npos) << c.output;
+    }
+}
+
+TEST(CommandLine, ABattlePickedByLevelNeverTouchesThePlayersProfile) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    // The player's own preference folder, moved to a temporary one for the test.
+    fs::path home = fs::path(testing::TempDir()) / ("starboard-home-" + std::to_string(::getpid()));
+    fs::remove_all(home);
+    fs::path profile = home / "Starboard" / "Starboard" / "prefs.sqlite3";
+    auto run = [&](const std::string& arguments) {
+        return Shell(kXvfb + "env XDG_DATA_HOME=" + home.string() + " ASAN_OPTIONS=detect_leaks=0 " +
+                     STARBOARD_BINARY + " --mute --no-analytics --frames 3 " + arguments);
+    };
+    ShellRun battle = run("--level 4");
+    EXPECT_EQ(battle.exitCode, 0) << battle.output;
+    EXPECT_FALSE(fs::exists(profile));
+    ShellRun player = run("");
+    EXPECT_EQ(player.exitCode, 0) << player.output;
+    EXPECT_TRUE(fs::exists(profile)) << "a player's run keeps its profile there";
+    fs::remove_all(home);
 }

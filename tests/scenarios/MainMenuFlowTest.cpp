@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "content/Content.hpp"
+#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -23,6 +24,8 @@ protected:
         engine.SetAudio(std::make_unique<engine::NullAudio>([this] { return engine.time(); }));
         engine.SetAnalytics(analytics);
         content::RegisterAll(engine);
+        // A run with sound: the clips are synthesised, and in place from the first frame.
+        content::WaitForSounds();
         ASSERT_TRUE(engine.LoadSceneNow(content::kStartScene));
         engine.RunFrames(3);
     }

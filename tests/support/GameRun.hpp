@@ -2,21 +2,24 @@
 
 // Runs the real game binary (in a window on a virtual display, or headless) and reads its screenshots.
 
-#include <sys/wait.h>
-
 #include <cstdio>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <glm/glm.hpp>
-#include <stb_image.h>
-
 #include <gtest/gtest.h>
+#include <stb_image.h>
+#include <sys/wait.h>
 
 namespace testing_support {
 
-inline constexpr const char* kXvfb = "xvfb-run -a -s \"-screen 0 1080x1920x24\" ";
+// Runs a command on a virtual display of its own. Parallel test runs take turns through a lock: two
+// `xvfb-run -a` starting at once can pick the same display number, and then one of them fails (or fails
+// in its clean-up), which would fail a test for no fault of the game.
+inline constexpr const char* kXvfbLock = "/tmp/starboard-xvfb.lock";
+inline const std::string kXvfb =
+    std::string("flock ") + kXvfbLock + " xvfb-run -a -s \"-screen 0 1080x1920x24\" ";
 
 struct ShellRun {
     int exitCode = -1;
@@ -41,8 +44,8 @@ inline std::string Game(const std::string& arguments, bool mute = true) {
     std::string prefs = (std::filesystem::path(testing::TempDir()) / "window-test-prefs.sqlite3").string();
     // The graphics driver and D-Bus keep allocations until exit, which a leak checker in a sanitiser build
     // would report as the game's; leaks of our own are caught by the in-process tests.
-    return "env ASAN_OPTIONS=detect_leaks=0 " + std::string(STARBOARD_BINARY) + (mute ? " --mute" : "") + " --no-analytics --prefs " + prefs + " " +
-           arguments;
+    return "env ASAN_OPTIONS=detect_leaks=0 " + std::string(STARBOARD_BINARY) + (mute ? " --mute" : "") +
+           " --no-analytics --prefs " + prefs + " " + arguments;
 }
 
 struct Picture {
@@ -70,7 +73,8 @@ inline ::testing::AssertionResult TakeScreenshot(const std::string& arguments, c
     auto path = std::filesystem::path(testing::TempDir()) / fileName;
     std::filesystem::remove(path);
     ShellRun run = Shell(kXvfb + Game(arguments + " --screenshot " + path.string()));
-    if (run.exitCode != 0) return ::testing::AssertionFailure() << "exit " << run.exitCode << ": " << run.output;
+    if (run.exitCode != 0)
+        return ::testing::AssertionFailure() << "exit " << run.exitCode << ": " << run.output;
     if (!picture.Load(path)) return ::testing::AssertionFailure() << "cannot read " << path;
     return ::testing::AssertionSuccess();
 }

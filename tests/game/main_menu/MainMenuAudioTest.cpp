@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "content/Content.hpp"
+#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -20,6 +21,7 @@ TEST(MainMenuAudio, AButtonClickProducesSound) {
         bool reachedMenu = false;
         testing_support::DiskRecording recording = testing_support::RecordDiskAudio([&](engine::Engine& engine) {
             content::RegisterAll(engine);
+            content::WaitForSounds();
             engine.LoadSceneNow(content::kStartScene);
             testing_support::RunRealFrames(engine, 3);
             if (engine.activeScene().name() != "mainmenu") return;

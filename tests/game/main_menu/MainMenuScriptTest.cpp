@@ -5,6 +5,7 @@
 #include <functional>
 
 #include "content/Content.hpp"
+#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
@@ -28,6 +29,8 @@ protected:
     void SetUp() override {
         engine.SetAudio(std::make_unique<engine::NullAudio>([this] { return engine.time(); }));
         content::RegisterAll(engine);
+        // A run with sound: the clips are synthesised, and in place from the first frame.
+        content::WaitForSounds();
         ASSERT_TRUE(engine.LoadSceneNow(content::kStartScene));
         engine.RunFrames(3);
         ASSERT_EQ(engine.activeScene().name(), "mainmenu");

@@ -1,0 +1,131 @@
+#include "content/sounds/SoundLoader.hpp"
+
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+
+#include "content/sounds/GameSounds.hpp"
+#include "engine/audio/AudioSource.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Transform.hpp"
+
+namespace content {
+
+namespace {
+
+using Clip = std::shared_ptr<engine::AudioClip>;
+
+// The process's clips in the making. Every engine of the process shares them; the futures outlive every
+// engine, and at exit their destruction waits for a worker still busy.
+struct Synthesis {
+    std::promise<GameSounds> effectsMade;
+    std::promise<Clip> menuMusicMade;
+    std::shared_future<GameSounds> effects = effectsMade.get_future().share();
+    std::shared_future<Clip> menuMusic = menuMusicMade.get_future().share();
+    std::future<void> worker;
+    std::optional<std::shared_future<Clip>> battleMusic;
+};
+
+std::optional<Synthesis>& TheSynthesis() {
+    static std::optional<Synthesis> synthesis;
+    return synthesis;
+}
+
+template <typename T>
+bool Ready(const std::shared_future<T>& future) {
+    return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Which handler field takes which effect.
+struct EffectSlot {
+    Clip game::AudioHandlerScript::*field;
+    Clip GameSounds::*clip;
+};
+constexpr EffectSlot kEffects[] = {
+    {&game::AudioHandlerScript::LASER, &GameSounds::laser},
+    {&game::AudioHandlerScript::ENEMY_LASER, &GameSounds::enemyLaser},
+    {&game::AudioHandlerScript::BUTTON, &GameSounds::button},
+    {&game::AudioHandlerScript::LOCKED_BUTTON, &GameSounds::lockedButton},
+    {&game::AudioHandlerScript::WRITER, &GameSounds::writer},
+    {&game::AudioHandlerScript::SFX, &GameSounds::sfx},
+    {&game::AudioHandlerScript::EXPLOSION, &GameSounds::explosion},
+    {&game::AudioHandlerScript::THUMP, &GameSounds::thump},
+    {&game::AudioHandlerScript::BEAM, &GameSounds::beam},
+    {&game::AudioHandlerScript::MISSILE, &GameSounds::missile},
+    {&game::AudioHandlerScript::TURRET, &GameSounds::turret},
+};
+
+engine::AudioSource* ChildSource(engine::Transform* parent, const char* name) {
+    engine::Transform* child = parent->Find(name);
+    return child ? child->gameObject()->GetComponent<engine::AudioSource>() : nullptr;
+}
+
+}  // namespace
+
+void StartSoundSynthesis() {
+    std::optional<Synthesis>& synthesis = TheSynthesis();
+    if (synthesis) return;
+    engine::LogDebug("Synthesising the game's sounds");
+    Synthesis& s = synthesis.emplace();
+    // One worker, the effects before the music: a click on the first menu frame is more likely heard than
+    // not, and the songs are not made side by side, which would double the memory they take while mixing.
+    s.worker = std::async(std::launch::async, [&s] {
+        s.effectsMade.set_value(MakeSoundEffects());
+        s.menuMusicMade.set_value(MakeSpaceTheme());
+    });
+}
+
+bool SoundSynthesisStarted() { return TheSynthesis().has_value(); }
+
+void WaitForSounds() {
+    StartSoundSynthesis();
+    TheSynthesis()->effects.wait();
+    TheSynthesis()->menuMusic.wait();
+}
+
+void SoundLoader::Start() {
+    handler = GetComponent<game::AudioHandlerScript>();
+    handOver();
+}
+
+void SoundLoader::Update() { handOver(); }
+
+void SoundLoader::handOver() {
+    std::optional<Synthesis>& synthesis = TheSynthesis();
+    if (!synthesis || !handler) return;
+    Synthesis& s = *synthesis;
+
+    if (!effectsGiven && Ready(s.effects)) {
+        effectsGiven = true;
+        const GameSounds& sounds = s.effects.get();
+        for (const EffectSlot& slot : kEffects) handler.get()->*slot.field = sounds.*slot.clip;
+    }
+    if (!menuMusicGiven && Ready(s.menuMusic)) {
+        menuMusicGiven = true;
+        if (engine::AudioSource* source = ChildSource(transform(), "SpaceTheme")) {
+            source->clip = s.menuMusic.get();
+            // What it would have done had the clip been there when it was enabled.
+            if (source->playOnAwake && source->isActiveAndEnabled()) source->Play();
+        }
+    }
+    if (!battleMusicGiven) {
+        // The battle music is made for the first battle that wants it, and not at all in a run that has none.
+        if (!s.battleMusic && handler->gameThemeTargetVolume > 0.0f) {
+            engine::LogDebug("Synthesising the battle music");
+            s.battleMusic = std::async(std::launch::async, [] { return MakeGameTheme(); }).share();
+        }
+        if (s.battleMusic && Ready(*s.battleMusic)) {
+            battleMusicGiven = true;
+            if (engine::AudioSource* source = ChildSource(transform(), "GameTheme")) {
+                source->clip = s.battleMusic->get();
+                // Still wanted: start it where the handler's fade stands, as playGameTheme would have.
+                if (handler->gameThemeTargetVolume > 0.0f) handler->playGameTheme();
+            }
+        }
+    }
+    if (effectsGiven && menuMusicGiven && battleMusicGiven) SetEnabled(false);
+}
+
+}  // namespace content
