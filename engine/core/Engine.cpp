@@ -8,13 +8,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
 namespace engine {
 
 namespace {
-
 
 // Float seconds (a WaitSeconds, a destroy delay) meet double game time: a wait of 0.2 s that started at
 // 1/60 s is due in the frame at 13/60 s even though the sums differ in the last bits.
@@ -37,6 +37,7 @@ Engine::Engine(EngineOptions options)
       startedAt_(std::chrono::steady_clock::now()),
       previous_(current_) {
     current_ = this;
+    persistent_->rank_ = 1;
     prefs_ = std::make_unique<PrefsStore>(options_.prefsPath);
 }
 
@@ -69,7 +70,8 @@ double Engine::realtimeSinceStartup() const {
 }
 
 int Engine::routineCount() const {
-    return int(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return bool(r.handle); }));
+    return int(std::count_if(routines_.begin(), routines_.end(),
+                             [](const RoutineEntry& r) { return bool(r.handle); }));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -107,6 +109,7 @@ void Engine::Frame(double dt) {
         inFixedStep_ = true;
         StartPending();
         ForEachComponent([](Component* c) { c->FixedUpdate(); });
+        StepPhysics();
         inFixedStep_ = false;
     }
 
@@ -134,6 +137,8 @@ void Engine::Frame(double dt) {
     if (requestedScene_) ApplySceneLoad();
 
     CompactRegistry();
+    active_->Compact();
+    persistent_->Compact();
     current_ = outer ? outer : this;
 }
 
@@ -146,6 +151,14 @@ void Engine::RunFor(double seconds, double dt) {
     while (time_ < end) Frame(dt);
 }
 
+void Engine::StepPhysics() {
+    // After every FixedUpdate, so a body's motion in this step never depends on which component ran first.
+    const float dt = float(kFixedStep);
+    for (Component* c : Registered(ComponentKind::Rigidbody)) {
+        if (c->enabled_ && c->gameObject_->activeInHierarchy_) static_cast<Rigidbody*>(c)->Integrate(dt);
+    }
+}
+
 void Engine::StartPending() {
     if (pendingStart_.empty()) return;
     auto pending = std::move(pendingStart_);
@@ -153,7 +166,8 @@ void Engine::StartPending() {
     for (auto& ref : pending) {
         Component* c = ref.get();
         if (!c || c->started_) continue;
-        if (c->awakened_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->gameObject_->destroying_) {
+        if (c->awakened_ && c->enabled_ && c->gameObject_->activeInHierarchy_ &&
+            !c->gameObject_->destroying_) {
             RunStart(c);
         } else {
             pendingStart_.push_back(std::move(ref));
@@ -169,10 +183,34 @@ void Engine::RunStart(Component* c) {
 // ---------------------------------------------------------------------------------------------------------
 // Components and their lifecycle
 
+std::pair<uint64_t, uint64_t> Engine::SceneOrderOf(const Component* c) {
+    return {c->gameObject_->sceneOrder_, c->serial_};
+}
+
 void Engine::Register(Component* component) {
     component->registryIndex_ = int(registry_.size());
     registry_.push_back(component);
     ++liveComponents_;
+    if (component->kind_ == ComponentKind::Other) return;
+    KindRegistry& kind = kinds_[size_t(component->kind_)];
+    // Most components join new objects, which come last in scene order; one that joins an older object
+    // makes the next query sort.
+    auto order = SceneOrderOf(component);
+    if (order >= kind.last || !kind.sorted || kind.hasHoles) {
+        // Appended; a component that joins an older object (or any, once the list is out of order) leaves
+        // the sort to the next query.
+        if (order < kind.last) kind.sorted = false;
+        kind.last = std::max(kind.last, order);
+        component->kindIndex_ = int(kind.members.size());
+        kind.members.push_back(component);
+        return;
+    }
+    // Out of order in a tidy list (a new object of the active scene while the persistent scene has some
+    // of this kind): straight into its place.
+    auto at = std::upper_bound(kind.members.begin(), kind.members.end(), order,
+                               [](const auto& key, const Component* c) { return key < SceneOrderOf(c); });
+    at = kind.members.insert(at, component);
+    for (auto it = at; it != kind.members.end(); ++it) (*it)->kindIndex_ = int(it - kind.members.begin());
 }
 
 void Engine::Unregister(Component* component) {
@@ -181,6 +219,33 @@ void Engine::Unregister(Component* component) {
     component->registryIndex_ = -1;
     registryHasHoles_ = true;
     --liveComponents_;
+    if (component->kindIndex_ >= 0) {
+        KindRegistry& kind = kinds_[size_t(component->kind_)];
+        kind.members[size_t(component->kindIndex_)] = nullptr;
+        kind.hasHoles = true;
+        component->kindIndex_ = -1;
+    }
+}
+
+std::span<Component* const> Engine::Registered(ComponentKind kindOf) {
+    KindRegistry& kind = kinds_[size_t(kindOf)];
+    if (kind.hasHoles || !kind.sorted) {
+        std::erase(kind.members, nullptr);
+        if (!kind.sorted)
+            std::stable_sort(
+                kind.members.begin(), kind.members.end(),
+                [](const Component* a, const Component* b) { return SceneOrderOf(a) < SceneOrderOf(b); });
+        for (size_t i = 0; i < kind.members.size(); ++i) kind.members[i]->kindIndex_ = int(i);
+        kind.last =
+            kind.members.empty() ? std::pair<uint64_t, uint64_t>{} : SceneOrderOf(kind.members.back());
+        kind.hasHoles = false;
+        kind.sorted = true;
+    }
+    return kind.members;
+}
+
+void Engine::MarkRegistriesUnsorted() {
+    for (KindRegistry& kind : kinds_) kind.sorted = kind.members.empty();
 }
 
 void Engine::CompactRegistry() {
@@ -201,6 +266,7 @@ void Engine::ComponentAdded(Component* component) {
         component->awakened_ = component->started_ = true;
         return;
     }
+    component->serial_ = nextSerial_++;
     Register(component);
     pendingStart_.emplace_back(component);
     if (buildDepth_ > 0) {
@@ -440,9 +506,9 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 
 void Engine::CollectFinishedRoutines() {
     if (resuming_ > 0) return;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& r) { return !r.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.handle; }),
+        routines_.end());
 }
 
 void Engine::StopRoutine(Component* owner, RoutineId id) {
@@ -522,10 +588,14 @@ void Engine::MoveToScene(GameObject* object, Scene* scene) {
     for (size_t i = 0; i < tree.size(); ++i) {
         for (Transform* child : tree[i]->transform_->children_) tree.push_back(child->gameObject());
     }
+    bool moved = false;
     for (GameObject* go : tree) {
         if (go->scene_ == scene || !go->scene_) continue;
         scene->Adopt(go->scene_->Release(go));
+        moved = true;
     }
+    // The objects now come after every other object of their new scene.
+    if (moved) MarkRegistriesUnsorted();
 }
 
 }  // namespace engine
