@@ -413,9 +413,15 @@ void Engine::DestroyComponent(Component* c) {
 }
 
 void Engine::DestroyAll(Scene& scene) {
-    // Newest first, so each object leaves the end of the scene's list.
-    std::vector<GameObject*> roots = scene.GetRootGameObjects();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectTree(*it);
+    // Newest first, so each object leaves the end of the scene's list. An OnDestroy may spawn something
+    // (an explosion as a ship goes) into the dying scene: it goes too, in another pass, rather than being
+    // freed with the scene while the engine still lists its components. The passes are capped so a
+    // handler that always spawns cannot hold the load forever.
+    constexpr int kMaxPasses = 8;
+    for (int pass = 0; pass < kMaxPasses && scene.objectCount() > 0; ++pass) {
+        std::vector<GameObject*> roots = scene.GetRootGameObjects();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectTree(*it);
+    }
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
