@@ -54,6 +54,7 @@ struct Fixture {
     engine::Engine engine{testing_support::HeadlessOptions()};
     GameObject* parent = GameObject::Create("Holder");
     GameObject* object = GameObject::Create("Main Camera", parent->transform());
+    engine::Ref<GameObject> objectRef = object;
     engine::BoxCollider* collider = nullptr;
     engine::Camera* camera = nullptr;
     engine::MeshRenderer* renderer = nullptr;
@@ -105,7 +106,8 @@ TEST(Registry, QueriesSeeComponentsAddedDisabledReenabledDeactivatedAndDestroyed
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);
         step.action(f);
-        bool alive = f.collider && f.object->GetComponent<engine::BoxCollider>() == f.collider;
+        bool alive =
+            f.collider && f.objectRef && f.objectRef->GetComponent<engine::BoxCollider>() == f.collider;
         engine::RenderList list = engine::RenderList::Gather(f.engine);
         EXPECT_EQ(alive && RayHits(f.collider), step.seen);
         EXPECT_EQ(alive && engine::Camera::main() == f.camera, step.seen);
