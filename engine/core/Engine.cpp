@@ -102,7 +102,7 @@ void Engine::Frame(double dt) {
     // 2. Start what has not started.
     StartPending();
 
-    // 3. Fixed steps.
+    // 3. Fixed steps: Start of what is new, every FixedUpdate, then the physics step.
     while (fixedTime_ + kFixedStep <= time_ + 1e-9) {
         fixedTime_ += kFixedStep;
         ++fixedSteps_;

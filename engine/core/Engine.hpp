@@ -65,7 +65,9 @@ struct EngineOptions {
 
 // Owns everything of a running game: the scenes, the clock, input, random numbers, resources, the
 // preference store and the backends, and runs a frame. Static facades (Time, Input, Random, PlayerPrefs,
-// GameObject::Find...) reach the engine made last. Tests make a fresh one each.
+// GameObject::Find...) reach the engine made last. Tests make a fresh one each. It keeps registries of the
+// components queries look for (colliders, bodies, cameras, renderers, lights, canvases) as they are added
+// and destroyed, so no query walks the world.
 class Engine {
 public:
     static constexpr double kFixedStep = 0.02;
