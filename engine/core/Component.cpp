@@ -1,6 +1,6 @@
 #include "engine/core/Component.hpp"
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace engine {
@@ -13,7 +13,7 @@ const std::string& Component::name() const {
 void Component::SetEnabled(bool value) {
     if (enabled_ == value) return;
     enabled_ = value;
-    if (gameObject_) Engine::Current().ComponentEnabledChanged(this);
+    if (gameObject_) detail::EngineAccess::ComponentEnabledChanged(Engine::Current(), this);
 }
 
 bool Component::isActiveAndEnabled() const {
@@ -21,11 +21,11 @@ bool Component::isActiveAndEnabled() const {
 }
 
 RoutineId Component::StartRoutine(Routine routine) {
-    return Engine::Current().StartRoutine(this, std::move(routine));
+    return detail::EngineAccess::StartRoutine(Engine::Current(), this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineId id) { Engine::Current().StopRoutine(this, id); }
+void Component::StopRoutine(RoutineId id) { detail::EngineAccess::StopRoutine(Engine::Current(), this, id); }
 
-void Component::StopAllRoutines() { Engine::Current().StopRoutines(this); }
+void Component::StopAllRoutines() { detail::EngineAccess::StopRoutines(Engine::Current(), this); }
 
 }  // namespace engine

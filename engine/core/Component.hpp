@@ -16,6 +16,23 @@ class Transform;
 // Identifies a started routine, for StopRoutine.
 using RoutineId = uint64_t;
 
+// Which of the engine's registries keeps a component: the queries that must not walk the world (ray casts,
+// Camera::main, the render list, the UI hit test, the physics step) read these. Set by the engine's own
+// component classes; a game component is `Other`.
+enum class ComponentKind : uint8_t {
+    Other,
+    Collider,
+    Rigidbody,
+    Camera,
+    MeshRenderer,
+    LineRenderer,
+    ParticleSystem,
+    QuadOverlay,
+    Light,
+    Canvas,
+    Count
+};
+
 // A behaviour attached to a game object. The engine calls the handlers below; a component overrides the
 // ones it needs. Awake when added (after a template or scene has set its values), OnEnable whenever it
 // becomes enabled on an active object, Start before its first fixed step or frame, then FixedUpdate every
@@ -55,11 +72,20 @@ public:
     // Stops every routine this component started.
     void StopAllRoutines();
 
+    // The registry the engine keeps this component in.
+    ComponentKind kind() const { return kind_; }
+
 protected:
     Component() = default;
+    // The engine's own components name the registry they belong to.
+    explicit Component(ComponentKind kind) : kind_(kind) {}
     // A copy is a new component: it belongs to no object yet and has not run.
-    Component(const Component& other) : Object(other), enabled_(other.enabled_) {}
+    Component(const Component& other) : Object(other), kind_(other.kind_), enabled_(other.enabled_) {}
     Component& operator=(const Component&) = delete;
+
+    // Runs when AddComponent puts a new component on its object, before Awake (a copy made by Instantiate
+    // does not run it: it keeps the original's values).
+    virtual void Attached() {}
 
 private:
     friend class GameObject;
@@ -67,11 +93,14 @@ private:
 
     GameObject* gameObject_ = nullptr;
     Transform* transform_ = nullptr;  // the object's, kept here because every frame asks for it
+    ComponentKind kind_ = ComponentKind::Other;
     bool enabled_ = true;
     bool awakened_ = false;
     bool started_ = false;
     bool enableNotified_ = false;  // OnEnable ran and OnDisable has not yet
     int registryIndex_ = -1;
+    int kindIndex_ = -1;   // place in the registry of its kind
+    uint64_t serial_ = 0;  // order of addition, engine-wide: a tie-break of scene order within an object
     std::unique_ptr<Component> (*cloner_)(const Component&) = nullptr;
 };
 

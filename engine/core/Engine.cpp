@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Ads.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/prefs/PrefsStore.hpp"
@@ -15,7 +16,6 @@
 namespace engine {
 
 namespace {
-
 
 // Float seconds (a WaitSeconds, a destroy delay) meet double game time: a wait of 0.2 s that started at
 // 1/60 s is due in the frame at 13/60 s even though the sums differ in the last bits.
@@ -38,6 +38,7 @@ Engine::Engine(EngineOptions options)
       startedAt_(std::chrono::steady_clock::now()),
       previous_(current_) {
     current_ = this;
+    persistent_->rank_ = 1;
     prefs_ = std::make_unique<PrefsStore>(options_.prefsPath);
 }
 
@@ -81,7 +82,8 @@ double Engine::realtimeSinceStartup() const {
 }
 
 int Engine::routineCount() const {
-    return int(std::count_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return bool(r.handle); }));
+    return int(std::count_if(routines_.begin(), routines_.end(),
+                             [](const RoutineEntry& r) { return bool(r.handle); }));
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -112,13 +114,14 @@ void Engine::Frame(double dt) {
     // 2. Start what has not started.
     StartPending();
 
-    // 3. Fixed steps.
+    // 3. Fixed steps: Start of what is new, every FixedUpdate, then the physics step.
     while (fixedTime_ + kFixedStep <= time_ + 1e-9) {
         fixedTime_ += kFixedStep;
         ++fixedSteps_;
         inFixedStep_ = true;
         StartPending();
         ForEachComponent([](Component* c) { c->FixedUpdate(); });
+        StepPhysics();
         inFixedStep_ = false;
     }
 
@@ -146,6 +149,8 @@ void Engine::Frame(double dt) {
     if (requestedScene_) ApplySceneLoad();
 
     CompactRegistry();
+    active_->Compact();
+    persistent_->Compact();
     current_ = outer ? outer : this;
 }
 
@@ -158,6 +163,14 @@ void Engine::RunFor(double seconds, double dt) {
     while (time_ < end) Frame(dt);
 }
 
+void Engine::StepPhysics() {
+    // After every FixedUpdate, so a body's motion in this step never depends on which component ran first.
+    const float dt = float(kFixedStep);
+    for (Component* c : Registered(ComponentKind::Rigidbody)) {
+        if (c->enabled_ && c->gameObject_->activeInHierarchy_) static_cast<Rigidbody*>(c)->Integrate(dt);
+    }
+}
+
 void Engine::StartPending() {
     if (pendingStart_.empty()) return;
     auto pending = std::move(pendingStart_);
@@ -165,7 +178,8 @@ void Engine::StartPending() {
     for (auto& ref : pending) {
         Component* c = ref.get();
         if (!c || c->started_) continue;
-        if (c->awakened_ && c->enabled_ && c->gameObject_->activeInHierarchy_ && !c->gameObject_->destroying_) {
+        if (c->awakened_ && c->enabled_ && c->gameObject_->activeInHierarchy_ &&
+            !c->gameObject_->destroying_) {
             RunStart(c);
         } else {
             pendingStart_.push_back(std::move(ref));
@@ -181,10 +195,34 @@ void Engine::RunStart(Component* c) {
 // ---------------------------------------------------------------------------------------------------------
 // Components and their lifecycle
 
+std::pair<uint64_t, uint64_t> Engine::SceneOrderOf(const Component* c) {
+    return {c->gameObject_->sceneOrder_, c->serial_};
+}
+
 void Engine::Register(Component* component) {
     component->registryIndex_ = int(registry_.size());
     registry_.push_back(component);
     ++liveComponents_;
+    if (component->kind_ == ComponentKind::Other) return;
+    KindRegistry& kind = kinds_[size_t(component->kind_)];
+    // Most components join new objects, which come last in scene order; one that joins an older object
+    // makes the next query sort.
+    auto order = SceneOrderOf(component);
+    if (order >= kind.last || !kind.sorted || kind.hasHoles) {
+        // Appended; a component that joins an older object (or any, once the list is out of order) leaves
+        // the sort to the next query.
+        if (order < kind.last) kind.sorted = false;
+        kind.last = std::max(kind.last, order);
+        component->kindIndex_ = int(kind.members.size());
+        kind.members.push_back(component);
+        return;
+    }
+    // Out of order in a tidy list (a new object of the active scene while the persistent scene has some
+    // of this kind): straight into its place.
+    auto at = std::upper_bound(kind.members.begin(), kind.members.end(), order,
+                               [](const auto& key, const Component* c) { return key < SceneOrderOf(c); });
+    at = kind.members.insert(at, component);
+    for (auto it = at; it != kind.members.end(); ++it) (*it)->kindIndex_ = int(it - kind.members.begin());
 }
 
 void Engine::Unregister(Component* component) {
@@ -193,6 +231,33 @@ void Engine::Unregister(Component* component) {
     component->registryIndex_ = -1;
     registryHasHoles_ = true;
     --liveComponents_;
+    if (component->kindIndex_ >= 0) {
+        KindRegistry& kind = kinds_[size_t(component->kind_)];
+        kind.members[size_t(component->kindIndex_)] = nullptr;
+        kind.hasHoles = true;
+        component->kindIndex_ = -1;
+    }
+}
+
+std::span<Component* const> Engine::Registered(ComponentKind kindOf) {
+    KindRegistry& kind = kinds_[size_t(kindOf)];
+    if (kind.hasHoles || !kind.sorted) {
+        std::erase(kind.members, nullptr);
+        if (!kind.sorted)
+            std::stable_sort(
+                kind.members.begin(), kind.members.end(),
+                [](const Component* a, const Component* b) { return SceneOrderOf(a) < SceneOrderOf(b); });
+        for (size_t i = 0; i < kind.members.size(); ++i) kind.members[i]->kindIndex_ = int(i);
+        kind.last =
+            kind.members.empty() ? std::pair<uint64_t, uint64_t>{} : SceneOrderOf(kind.members.back());
+        kind.hasHoles = false;
+        kind.sorted = true;
+    }
+    return kind.members;
+}
+
+void Engine::MarkRegistriesUnsorted() {
+    for (KindRegistry& kind : kinds_) kind.sorted = kind.members.empty();
 }
 
 void Engine::CompactRegistry() {
@@ -213,6 +278,7 @@ void Engine::ComponentAdded(Component* component) {
         component->awakened_ = component->started_ = true;
         return;
     }
+    component->serial_ = nextSerial_++;
     Register(component);
     pendingStart_.emplace_back(component);
     if (buildDepth_ > 0) {
@@ -359,9 +425,15 @@ void Engine::DestroyComponent(Component* c) {
 }
 
 void Engine::DestroyAll(Scene& scene) {
-    // Newest first, so each object leaves the end of the scene's list.
-    std::vector<GameObject*> roots = scene.GetRootGameObjects();
-    for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectTree(*it);
+    // Newest first, so each object leaves the end of the scene's list. An OnDestroy may spawn something
+    // (an explosion as a ship goes) into the dying scene: it goes too, in another pass, rather than being
+    // freed with the scene while the engine still lists its components. The passes are capped so a
+    // handler that always spawns cannot hold the load forever.
+    constexpr int kMaxPasses = 8;
+    for (int pass = 0; pass < kMaxPasses && scene.objectCount() > 0; ++pass) {
+        std::vector<GameObject*> roots = scene.GetRootGameObjects();
+        for (auto it = roots.rbegin(); it != roots.rend(); ++it) DestroyObjectTree(*it);
+    }
 }
 
 void Engine::DestroyObjectTree(GameObject* root) {
@@ -452,9 +524,9 @@ void Engine::ResumeRoutines(bool endOfFrame) {
 
 void Engine::CollectFinishedRoutines() {
     if (resuming_ > 0) return;
-    routines_.erase(std::remove_if(routines_.begin(), routines_.end(),
-                                   [](const RoutineEntry& r) { return !r.handle; }),
-                    routines_.end());
+    routines_.erase(
+        std::remove_if(routines_.begin(), routines_.end(), [](const RoutineEntry& r) { return !r.handle; }),
+        routines_.end());
 }
 
 void Engine::StopRoutine(Component* owner, RoutineId id) {
@@ -534,10 +606,14 @@ void Engine::MoveToScene(GameObject* object, Scene* scene) {
     for (size_t i = 0; i < tree.size(); ++i) {
         for (Transform* child : tree[i]->transform_->children_) tree.push_back(child->gameObject());
     }
+    bool moved = false;
     for (GameObject* go : tree) {
         if (go->scene_ == scene || !go->scene_) continue;
         scene->Adopt(go->scene_->Release(go));
+        moved = true;
     }
+    // The objects now come after every other object of their new scene.
+    if (moved) MarkRegistriesUnsorted();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
@@ -7,7 +8,9 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Component.hpp"
@@ -28,6 +31,9 @@ class GameObject;
 class Object;
 class PrefsStore;
 class Engine;
+namespace detail {
+class EngineAccess;
+}
 
 // Draws a frame (step 8 of the frame). The null backend draws nothing; the window has the GLES one.
 class RenderBackend {
@@ -63,7 +69,9 @@ struct EngineOptions {
 
 // Owns everything of a running game: the scenes, the clock, input, random numbers, resources, the
 // preference store and the backends, and runs a frame. Static facades (Time, Input, Random, PlayerPrefs,
-// GameObject::Find...) reach the engine made last. Tests make a fresh one each.
+// GameObject::Find...) reach the engine made last. Tests make a fresh one each. It keeps registries of the
+// components queries look for (colliders, bodies, cameras, renderers, lights, canvases) as they are added
+// and destroyed, so no query walks the world.
 class Engine {
 public:
     static constexpr double kFixedStep = 0.02;
@@ -138,9 +146,17 @@ public:
     int routineCount() const;
 
     // Every loaded scene: the active one, then the persistent one.
-    std::vector<Scene*> loadedScenes() { return {active_.get(), persistent_.get()}; }
+    std::array<Scene*, 2> loadedScenes() const { return {active_.get(), persistent_.get()}; }
 
-    // --- used by the engine's own classes ---
+    // The registered components of a kind (enabled or not, on active objects or not) in scene order: the
+    // active scene's first, then the persistent scene's, each in the order their objects joined the
+    // scene, and on one object in the order they were added. Queries filter by isActiveAndEnabled. Do not
+    // add components of that kind while iterating.
+    std::span<Component* const> Registered(ComponentKind kind);
+
+private:
+    // The engine's own bookkeeping, reached by its classes through detail::EngineAccess.
+    friend class detail::EngineAccess;
     void Register(Component* component);
     void Unregister(Component* component);
     void ComponentAdded(Component* component);
@@ -156,7 +172,16 @@ public:
     // Moves an object and its descendants into another scene.
     void MoveToScene(GameObject* object, Scene* scene);
 
-private:
+    // Components of one kind in scene order. Removal leaves a hole; the next query closes the holes and
+    // sorts again when something joined out of order (a component added to an older object, an object
+    // moved to the persistent scene).
+    struct KindRegistry {
+        std::vector<Component*> members;
+        std::pair<uint64_t, uint64_t> last{};  // the latest scene order added since the last sort
+        bool hasHoles = false;
+        bool sorted = true;
+    };
+
     struct RoutineEntry {
         RoutineId id = 0;
         Component* owner = nullptr;
@@ -177,6 +202,9 @@ private:
     template <typename F>
     void ForEachComponent(F&& f);
     void CompactRegistry();
+    void StepPhysics();
+    void MarkRegistriesUnsorted();
+    static std::pair<uint64_t, uint64_t> SceneOrderOf(const Component* c);
     void ResumeRoutines(bool endOfFrame);
     void Resume(size_t index);
     void CollectFinishedRoutines();
@@ -206,6 +234,8 @@ private:
     std::vector<Component*> registry_;
     bool registryHasHoles_ = false;
     int liveComponents_ = 0;
+    std::array<KindRegistry, size_t(ComponentKind::Count)> kinds_;
+    uint64_t nextSerial_ = 1;
     std::vector<Ref<Component>> pendingAwake_;
     std::vector<Ref<Component>> pendingStart_;
     int buildDepth_ = 0;

@@ -1,6 +1,6 @@
 #include "engine/core/GameObject.hpp"
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 #include "engine/core/Scene.hpp"
 
 namespace engine {
@@ -20,15 +20,15 @@ GameObject* GameObject::Create(std::string name, Transform* parent) {
     scene->Adopt(std::move(owned));
     auto transform = std::make_unique<Transform>();
     object->transform_ = transform.get();
-    object->Attach(std::move(transform));
+    object->Attach(std::move(transform), false);
     if (parent) object->transform_->SetParent(parent, false);
     return object;
 }
 
 GameObject* GameObject::Find(std::string_view name) {
     for (Scene* scene : Engine::Current().loadedScenes()) {
-        for (const auto& o : scene->objects_) {
-            if (o->activeInHierarchy_ && !o->destroying_ && o->name == name) return o.get();
+        for (GameObject* o : scene->objects()) {
+            if (o->activeInHierarchy_ && !o->destroying_ && o->name == name) return o;
         }
     }
     return nullptr;
@@ -37,25 +37,26 @@ GameObject* GameObject::Find(std::string_view name) {
 void GameObject::SetActive(bool value) {
     if (activeSelf_ == value) return;
     activeSelf_ = value;
-    Engine::Current().ObjectActiveChanged(this);
+    detail::EngineAccess::ObjectActiveChanged(Engine::Current(), this);
 }
 
-void GameObject::DontDestroyOnLoad() { Engine::Current().DontDestroyOnLoad(this); }
+void GameObject::DontDestroyOnLoad() { detail::EngineAccess::DontDestroyOnLoad(Engine::Current(), this); }
 
 bool GameObject::AddCopyOf(const Component& original) {
     if (!original.cloner_) return false;
     std::unique_ptr<Component> copy = original.cloner_(original);
     copy->cloner_ = original.cloner_;
-    Attach(std::move(copy));
+    Attach(std::move(copy), false);
     return true;
 }
 
-void GameObject::Attach(std::unique_ptr<Component> component) {
+void GameObject::Attach(std::unique_ptr<Component> component, bool fresh) {
     Component* raw = component.get();
     raw->gameObject_ = this;
     raw->transform_ = transform_;
     components_.push_back(std::move(component));
-    Engine::Current().ComponentAdded(raw);
+    if (fresh) raw->Attached();
+    detail::EngineAccess::ComponentAdded(Engine::Current(), raw);
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -30,6 +31,9 @@ public:
 
     Transform* transform() const { return transform_; }
     Scene* scene() const { return scene_; }
+    // Where the object stands in scene order (the active scene's objects, then the persistent scene's,
+    // each in the order they joined it): larger is later. For sorting only.
+    uint64_t sceneOrder() const { return sceneOrder_; }
 
     bool activeSelf() const { return activeSelf_; }
     // Active itself and all its parents.
@@ -52,7 +56,7 @@ public:
                 return std::make_unique<T>(static_cast<const T&>(c));
             };
         }
-        Attach(std::move(component));
+        Attach(std::move(component), true);
         return raw;
     }
 
@@ -105,7 +109,8 @@ private:
     friend class Transform;
     explicit GameObject(std::string name);
 
-    void Attach(std::unique_ptr<Component> component);
+    // Puts a component on the object; `fresh` ones (not copies) get their Attached call first.
+    void Attach(std::unique_ptr<Component> component, bool fresh);
 
     template <typename T>
     void CollectInChildren(std::vector<T*>& found, bool includeInactive) const {
@@ -120,6 +125,8 @@ private:
 
     Transform* transform_ = nullptr;
     Scene* scene_ = nullptr;
+    int sceneSlot_ = -1;       // place in the scene's list, so leaving it is no search
+    uint64_t sceneOrder_ = 0;  // the scene's rank, then the order it joined the scene: the registries' order
     bool activeSelf_ = true;
     bool activeInHierarchy_ = true;
     bool destroying_ = false;

@@ -1,6 +1,6 @@
 #include "engine/core/Routine.hpp"
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -18,7 +18,7 @@ void Routine::promise_type::unhandled_exception() {
 
 namespace detail {
 void Suspend(Routine::promise_type& promise, RoutineWait wait, float seconds) {
-    Engine::Current().NoteSuspend(promise, wait, seconds);
+    EngineAccess::NoteSuspend(Engine::Current(), promise, wait, seconds);
 }
 }  // namespace detail
 

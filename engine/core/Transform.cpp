@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
-#include "engine/core/Engine.hpp"
+#include "engine/core/EngineAccess.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 
@@ -35,17 +35,27 @@ glm::mat4 Transform::localToWorldMatrix() const {
     return parent_ ? parent_->localToWorldMatrix() * local : local;
 }
 
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    // The inverse of translate * rotate * scale, taken part by part: cheaper than a general 4x4 inverse,
+    // and every ray cast asks it of each collider on the ray's layer.
+    glm::mat4 local = glm::scale(glm::mat4(1.0f), 1.0f / localScale) *
+                      glm::mat4_cast(glm::conjugate(localRotation)) *
+                      glm::translate(glm::mat4(1.0f), -localPosition);
+    return parent_ ? local * parent_->worldToLocalMatrix() : local;
+}
 
 glm::vec3 Transform::position() const {
-    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f)) : localPosition;
+    return parent_ ? glm::vec3(parent_->localToWorldMatrix() * glm::vec4(localPosition, 1.0f))
+                   : localPosition;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
     localPosition = parent_ ? parent_->InverseTransformPoint(world) : world;
 }
 
-glm::quat Transform::rotation() const { return parent_ ? parent_->rotation() * localRotation : localRotation; }
+glm::quat Transform::rotation() const {
+    return parent_ ? parent_->rotation() * localRotation : localRotation;
+}
 
 void Transform::SetRotation(const glm::quat& world) {
     localRotation = parent_ ? glm::normalize(glm::inverse(parent_->rotation()) * world) : world;
@@ -111,9 +121,9 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         glm::vec3 parentScale = parent_ ? parent_->lossyScale() : glm::vec3(1.0f);
         localScale = worldScale / glm::max(glm::abs(parentScale), glm::vec3(1e-12f)) * glm::sign(parentScale);
     }
-    Engine::Current().ObjectActiveChanged(gameObject());
+    detail::EngineAccess::ObjectActiveChanged(Engine::Current(), gameObject());
     if (parent_ && parent_->gameObject()->scene() != gameObject()->scene()) {
-        Engine::Current().MoveToScene(gameObject(), parent_->gameObject()->scene());
+        detail::EngineAccess::MoveToScene(Engine::Current(), gameObject(), parent_->gameObject()->scene());
     }
 }
 

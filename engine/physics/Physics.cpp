@@ -9,6 +9,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
+#include "engine/render/Mesh.hpp"
+#include "engine/render/MeshRenderer.hpp"
 
 namespace engine {
 
@@ -49,9 +51,20 @@ bool BoxCollider::Raycast(const Ray& ray, float maxDistance, RaycastHit& hit) co
     if (axisHit >= 0) localNormal[axisHit] = sign;
     hit.point = worldPoint;
     hit.distance = distance;
-    hit.normal = axisHit >= 0 ? glm::normalize(glm::vec3(glm::transpose(toLocal) * glm::vec4(localNormal, 0.0f)))
-                              : -ray.direction;
+    hit.normal = axisHit >= 0
+                     ? glm::normalize(glm::vec3(glm::transpose(toLocal) * glm::vec4(localNormal, 0.0f)))
+                     : -ray.direction;
     return true;
+}
+
+glm::vec3 BoxCollider::worldCenter() const { return transform()->TransformPoint(center); }
+
+void BoxCollider::Attached() {
+    auto* renderer = GetComponent<MeshRenderer>();
+    if (!renderer || !renderer->mesh || renderer->mesh->vertices.empty()) return;
+    glm::vec3 low = renderer->mesh->boundsMin(), high = renderer->mesh->boundsMax();
+    center = (low + high) * 0.5f;
+    size = high - low;
 }
 
 bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int layerMask) {
@@ -59,19 +72,17 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
     if (glm::dot(r.direction, r.direction) < 1e-12f) return false;
     r.direction = glm::normalize(r.direction);
     bool found = false;
-    for (Scene* scene : Engine::Current().loadedScenes()) {
-        for (GameObject* go : scene->objects()) {
-            if (!go->activeInHierarchy() || !(layerMask & (1 << go->layer))) continue;
-            for (Collider* c : go->GetComponents<Collider>()) {
-                if (!c->enabled()) continue;
-                RaycastHit candidate;
-                if (c->Raycast(r, found ? hit.distance : maxDistance, candidate)) {
-                    candidate.collider = c;
-                    candidate.transform = go->transform();
-                    hit = candidate;
-                    found = true;
-                }
-            }
+    // In scene order, and a later collider at the same distance wins, as it always has.
+    for (Component* c : Engine::Current().Registered(ComponentKind::Collider)) {
+        GameObject* go = c->gameObject();
+        if (!c->enabled() || !go->activeInHierarchy() || !(layerMask & (1 << go->layer))) continue;
+        auto* collider = static_cast<Collider*>(c);
+        RaycastHit candidate;
+        if (collider->Raycast(r, found ? hit.distance : maxDistance, candidate)) {
+            candidate.collider = collider;
+            candidate.transform = go->transform();
+            hit = candidate;
+            found = true;
         }
     }
     return found;
@@ -81,18 +92,22 @@ void Rigidbody::AddForce(const glm::vec3& force) { force_ += force; }
 
 void Rigidbody::AddTorque(const glm::vec3& torque) { torque_ += torque; }
 
-void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius) {
-    glm::vec3 away = transform()->position() - position;
-    float distance = glm::length(away);
-    if (radius > 0.0f && distance > radius) return;
-    glm::vec3 direction = distance > 1e-6f ? away / distance : glm::vec3(0.0f, 1.0f, 0.0f);
-    float falloff = radius > 0.0f ? 1.0f - distance / radius : 1.0f;
-    // Like a blast: an impulse, not a force spread over a step.
-    AddImpulse(direction * force * falloff);
+glm::vec3 Rigidbody::worldCenterOfMass() const {
+    if (auto* box = GetComponent<BoxCollider>()) return box->worldCenter();
+    return transform()->position();
 }
 
-void Rigidbody::FixedUpdate() {
-    float dt = float(Engine::kFixedStep);
+void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float radius) {
+    glm::vec3 away = worldCenterOfMass() - position;
+    float distance = glm::length(away);
+    if (radius > 0.0f && distance > radius) return;
+    // A body right at the blast has no direction away from it; it goes up.
+    glm::vec3 direction = distance > 1e-6f ? away / distance : glm::vec3(0.0f, 1.0f, 0.0f);
+    float falloff = radius > 0.0f ? 1.0f - distance / radius : 1.0f;
+    force_ += direction * force * falloff;
+}
+
+void Rigidbody::Integrate(float dt) {
     if (isKinematic) {
         force_ = torque_ = glm::vec3(0.0f);
         return;
@@ -105,10 +120,15 @@ void Rigidbody::FixedUpdate() {
     force_ = torque_ = glm::vec3(0.0f);
 
     Transform* t = transform();
+    glm::vec3 centre = worldCenterOfMass();
     t->SetPosition(t->position() + velocity * dt);
     float speed = glm::length(angularVelocity);
     if (speed > 1e-6f) {
+        // The body turns about its centre of mass: a fragment whose pivot is the ship's centre tumbles in
+        // place instead of swinging round the wreck.
         glm::quat spin = glm::angleAxis(speed * dt, angularVelocity / speed);
+        glm::vec3 movedCentre = centre + velocity * dt;
+        t->SetPosition(movedCentre + spin * (t->position() - movedCentre));
         t->SetRotation(glm::normalize(spin * t->rotation()));
     }
 }

@@ -6,10 +6,15 @@
 
 namespace engine {
 
-// Simple rigid-body motion: velocity and spin integrated every fixed step, with drag and gravity. There
-// are no contacts; the game only pushes debris around with forces.
+// Simple rigid-body motion: velocity and spin, with drag and gravity. There are no contacts; the game only
+// pushes debris around with forces. The engine integrates every enabled body on an active object in its
+// physics step, after all FixedUpdate calls of the fixed step, so the forces added during the step count
+// whichever component added them first.
 class Rigidbody : public Component {
 public:
+    Rigidbody() : Component(ComponentKind::Rigidbody) {}
+    Rigidbody(const Rigidbody&) = default;
+
     glm::vec3 velocity{0.0f};
     glm::vec3 angularVelocity{0.0f};  // radians per second about world axes
     float mass = 1.0f;
@@ -25,12 +30,19 @@ public:
     // An instant change of velocity.
     void AddImpulse(const glm::vec3& impulse) { velocity += impulse / mass; }
     void AddTorque(const glm::vec3& torque);
-    // A push away from a point, fading to nothing at `radius`.
+    // A force applied over the next fixed step, pushing the centre of mass away from `position`: full
+    // strength at the point, fading linearly to nothing at `radius`, none beyond it (no radius: no fade).
     void AddExplosionForce(float force, const glm::vec3& position, float radius);
 
-    void FixedUpdate() override;
+    // Where forces act and spin turns about, in world space: the centre of the object's BoxCollider when
+    // it has one, else the object's position.
+    glm::vec3 worldCenterOfMass() const;
 
 private:
+    friend class Engine;
+    // One physics step of `dt` seconds: forces, gravity and drag into velocity, velocity into position.
+    void Integrate(float dt);
+
     glm::vec3 force_{0.0f};
     glm::vec3 torque_{0.0f};
 };

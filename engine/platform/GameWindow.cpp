@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <optional>
 #include <string>
 
 #include <SDL.h>
@@ -53,7 +54,8 @@ double Seconds(std::chrono::steady_clock::time_point t) {
 
 GameWindow::GameWindow(Engine& engine, const WindowOptions& options) : engine_(engine), options_(options) {}
 
-std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options, std::string* error) {
+std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions& options,
+                                             std::string* error) {
     std::unique_ptr<GameWindow> window(new GameWindow(engine, options));
     // Touches already arrive as finger events; the copies SDL would make as mouse events are unwanted.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -61,8 +63,9 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     // On a desktop without a display server there is nothing to try; asking SDL would only add the
     // display libraries' own complaints to our one line.
     if (!SDL_getenv("DISPLAY") && !SDL_getenv("WAYLAND_DISPLAY") && !SDL_getenv("SDL_VIDEODRIVER")) {
-        *error = "No display: cannot open a window (neither DISPLAY nor WAYLAND_DISPLAY is set); try --headless, "
-                 "or run under xvfb-run";
+        *error =
+            "No display: cannot open a window (neither DISPLAY nor WAYLAND_DISPLAY is set); try --headless, "
+            "or run under xvfb-run";
         return nullptr;
     }
 #endif
@@ -81,12 +84,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
         return nullptr;
     }
 
-    const Uint32 flags = SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
+    const Uint32 flags =
+        SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
     // Smooth edges when the driver can; a plain back buffer when it cannot.
     for (int samples : {kMultisamples, 0}) {
         RequestContext(samples);
-        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                           options.width, options.height, flags);
+        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
         if (!window->window_) continue;
         window->context_ = SDL_GL_CreateContext(window->window_);
         if (window->context_) {
@@ -129,7 +133,8 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     engine.SetRenderer(std::move(renderer));
     window->RefreshSize();
     Log("Window {}x{} (drawable {}x{}), {} on {}", window->windowSize().x, window->windowSize().y,
-        window->drawableSize().x, window->drawableSize().y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+        window->drawableSize().x, window->drawableSize().y,
+        reinterpret_cast<const char*>(glGetString(GL_VERSION)),
         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return window;
 }
@@ -197,11 +202,14 @@ int GameWindow::Run() {
     double workSeconds = 0.0;
     int measured = 0;
     int exitCode = 0;
+    // The achieved rate counts from the second frame on, for the same reason as the mean frame time.
+    std::optional<Clock::time_point> steadyFrom;
     while (true) {
         const auto start = Clock::now();
         bool screenshot = false;
         if (!PumpEvents(&screenshot)) break;
         double dt = frames == 0 ? firstStep : std::chrono::duration<double>(start - previousStart).count();
+        if (frames == 1) steadyFrom = start;
         previousStart = start;
 
         engine_.Frame(dt);
@@ -241,8 +249,11 @@ int GameWindow::Run() {
         FramePacer::Sleep(pacer.Delay(Seconds(Clock::now())));
     }
     if (options_.reportFrameTime) {
-        std::printf("mean frame time: %.3f ms over %d frames\n", measured > 0 ? workSeconds * 1000.0 / measured : 0.0,
-                    measured);
+        std::printf("mean frame time: %.3f ms over %d frames\n",
+                    measured > 0 ? workSeconds * 1000.0 / measured : 0.0, measured);
+        const double span =
+            steadyFrom ? std::chrono::duration<double>(Clock::now() - *steadyFrom).count() : 0.0;
+        std::printf("frames per second: %.2f over %.1f s\n", span > 0.0 ? measured / span : 0.0, span);
         std::fflush(stdout);
     }
     return exitCode;

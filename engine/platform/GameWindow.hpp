@@ -25,7 +25,8 @@ struct WindowOptions {
     std::optional<int> frames;
     // Written after the last frame when set.
     std::filesystem::path screenshot;
-    // Print "mean frame time: X ms over N frames" at the end.
+    // Print "mean frame time: X ms over N frames" and "frames per second: X over N s" (the rate achieved
+    // from the second frame on) at the end.
     bool reportFrameTime = false;
     std::string title = "Starboard";
 };

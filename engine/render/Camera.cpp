@@ -14,14 +14,13 @@ namespace engine {
 
 Camera* Camera::main() {
     Camera* first = nullptr;
-    for (Scene* scene : Engine::Current().loadedScenes()) {
-        for (GameObject* go : scene->objects()) {
-            if (!go->activeInHierarchy()) continue;
-            Camera* c = go->GetComponent<Camera>();
-            if (!c || !c->enabled()) continue;
-            if (go->name == "Main Camera") return c;
-            if (!first) first = c;
-        }
+    for (Component* registered : Engine::Current().Registered(ComponentKind::Camera)) {
+        auto* c = static_cast<Camera*>(registered);
+        GameObject* go = c->gameObject();
+        // An object speaks through its first camera only.
+        if (!go->activeInHierarchy() || go->GetComponent<Camera>() != c || !c->enabled()) continue;
+        if (go->name == "Main Camera") return c;
+        if (!first) first = c;
     }
     return first;
 }
@@ -47,7 +46,8 @@ glm::mat4 Camera::projectionMatrix() const {
 
 Ray Camera::ScreenPointToRay(const glm::vec2& screenPoint) const {
     float w = float(pixelWidth()), h = float(pixelHeight());
-    glm::vec2 ndc(w > 0 ? 2.0f * screenPoint.x / w - 1.0f : 0.0f, h > 0 ? 2.0f * screenPoint.y / h - 1.0f : 0.0f);
+    glm::vec2 ndc(w > 0 ? 2.0f * screenPoint.x / w - 1.0f : 0.0f,
+                  h > 0 ? 2.0f * screenPoint.y / h - 1.0f : 0.0f);
     float tanHalf = std::tan(glm::radians(fieldOfView) * 0.5f);
     glm::vec3 local(ndc.x * tanHalf * aspect(), ndc.y * tanHalf, 1.0f);
     glm::quat rotation = transform()->rotation();
@@ -62,7 +62,8 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
     glm::vec4 clip = projectionMatrix() * view;
     if (std::abs(clip.w) < 1e-12f) return {0.0f, 0.0f, view.z};
     glm::vec2 ndc = glm::vec2(clip) / clip.w;
-    return {(ndc.x + 1.0f) * 0.5f * float(pixelWidth()), (ndc.y + 1.0f) * 0.5f * float(pixelHeight()), view.z};
+    return {(ndc.x + 1.0f) * 0.5f * float(pixelWidth()), (ndc.y + 1.0f) * 0.5f * float(pixelHeight()),
+            view.z};
 }
 
 glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {

@@ -15,13 +15,16 @@ class RenderTexture;
 // bottom left of the screen (or of the target texture when it draws into one).
 class Camera : public Component {
 public:
+    Camera() : Component(ComponentKind::Camera) {}
+    Camera(const Camera&) = default;
+
     float fieldOfView = 60.0f;  // vertical, degrees
     float nearClipPlane = 0.3f;
     float farClipPlane = 1000.0f;
     glm::vec4 backgroundColor{0.0f, 0.0f, 0.0f, 1.0f};
-    bool clearColor = true;   // false: draw over what is there (only depth is cleared)
-    int depth = 0;            // cameras draw in increasing depth
-    int cullingMask = -1;     // layers this camera draws
+    bool clearColor = true;  // false: draw over what is there (only depth is cleared)
+    int depth = 0;           // cameras draw in increasing depth
+    int cullingMask = -1;    // layers this camera draws
     bool drawStarfield = false;
     std::shared_ptr<RenderTexture> targetTexture;
 
@@ -38,7 +41,9 @@ public:
 
     // The ray from the camera through a screen point, starting on the near plane.
     Ray ScreenPointToRay(const glm::vec2& screenPoint) const;
-    Ray ScreenPointToRay(const glm::vec3& screenPoint) const { return ScreenPointToRay(glm::vec2(screenPoint)); }
+    Ray ScreenPointToRay(const glm::vec3& screenPoint) const {
+        return ScreenPointToRay(glm::vec2(screenPoint));
+    }
     // Pixels from the bottom left; z is the distance in front of the camera.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
     // The world point at a screen point and a distance z in front of the camera.

@@ -15,6 +15,9 @@ enum class LightType {
 // sixteen point lights that matter most to the camera. Disable the component to switch it off.
 class Light : public Component {
 public:
+    Light() : Component(ComponentKind::Light) {}
+    Light(const Light&) = default;
+
     // Point lights brighter than this are compressed rather than scaled (see effectiveIntensity).
     static constexpr float kIntensityKnee = 2.0f;
 

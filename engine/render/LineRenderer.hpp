@@ -16,6 +16,9 @@ class Material;
 // colour run from the start values at the first point to the end values at the last.
 class LineRenderer : public Component {
 public:
+    LineRenderer() : Component(ComponentKind::LineRenderer) {}
+    LineRenderer(const LineRenderer&) = default;
+
     // One corner of the ribbon: two per point, on either side of the line.
     struct RibbonVertex {
         glm::vec3 position;

@@ -9,7 +9,7 @@
 namespace engine {
 
 MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-    : mesh(std::move(mesh)) {
+    : Component(ComponentKind::MeshRenderer), mesh(std::move(mesh)) {
     if (material) materials.push_back(std::move(material));
 }
 

@@ -16,7 +16,7 @@ class Mesh;
 // has the object's layer. Disable the component (or deactivate the object) to hide it.
 class MeshRenderer : public Component {
 public:
-    MeshRenderer() = default;
+    MeshRenderer() : Component(ComponentKind::MeshRenderer) {}
     MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material);
     // A copy shares the meshes and materials of the original, as an instantiated object does.
     MeshRenderer(const MeshRenderer& other);

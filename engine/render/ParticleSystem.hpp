@@ -43,9 +43,12 @@ public:
         glm::vec4 startColor{1.0f};
     };
 
+    ParticleSystem() : Component(ComponentKind::ParticleSystem) {}
+    ParticleSystem(const ParticleSystem&) = default;
+
     std::shared_ptr<Material> material;  // none draws additive soft dots
-    bool playOnAwake = true;  // play from the first frame
-    bool looping = true;   // off: the steady emission stops after `duration` seconds of playing
+    bool playOnAwake = true;             // play from the first frame
+    bool looping = true;                 // off: the steady emission stops after `duration` seconds of playing
     float duration = 5.0f;
     float rateOverTime = 10.0f;  // particles per second while playing
     int maxParticles = 1000;
@@ -57,10 +60,10 @@ public:
     std::vector<ColorKey> colorOverLifetime;
     // Size at birth and at death, as factors of the start size.
     glm::vec2 sizeOverLifetime{1.0f, 1.0f};
-    glm::vec3 gravity{0.0f};  // world acceleration, units per second squared
-    float drag = 0.0f;        // fraction of the speed lost per second
-    float spreadAngle = 25.0f;     // half-angle of the emission cone in degrees; 180 emits all round
-    float emitterRadius = 0.0f;    // particles start anywhere within this distance of the object
+    glm::vec3 gravity{0.0f};     // world acceleration, units per second squared
+    float drag = 0.0f;           // fraction of the speed lost per second
+    float spreadAngle = 25.0f;   // half-angle of the emission cone in degrees; 180 emits all round
+    float emitterRadius = 0.0f;  // particles start anywhere within this distance of the object
     SimulationSpace simulationSpace = SimulationSpace::Local;
 
     // Starts the steady emission (from the start of `duration`).

@@ -12,6 +12,9 @@ namespace engine {
 // Game screens use canvases instead.
 class QuadOverlay : public Component {
 public:
+    QuadOverlay() : Component(ComponentKind::QuadOverlay) {}
+    QuadOverlay(const QuadOverlay&) = default;
+
     std::vector<UiBatch> batches;
 };
 

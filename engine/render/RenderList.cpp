@@ -15,30 +15,26 @@ namespace engine {
 
 namespace {
 
+// The enabled components of one registry on active objects, in scene order.
 template <typename T>
-bool Collect(Component* c, std::vector<T*>& into) {
-    if (auto* t = dynamic_cast<T*>(c)) {
-        into.push_back(t);
-        return true;
+void Collect(Engine& engine, ComponentKind kind, std::vector<T*>& into) {
+    auto registered = engine.Registered(kind);
+    into.reserve(registered.size());
+    for (Component* c : registered) {
+        if (c->enabled() && c->gameObject()->activeInHierarchy()) into.push_back(static_cast<T*>(c));
     }
-    return false;
 }
 
 }  // namespace
 
 RenderList RenderList::Gather(Engine& engine) {
     RenderList list;
-    for (Scene* scene : engine.loadedScenes()) {
-        for (GameObject* go : scene->objects()) {
-            if (!go->activeInHierarchy()) continue;
-            for (const auto& owned : go->components()) {
-                Component* c = owned.get();
-                if (!c->enabled()) continue;
-                Collect(c, list.meshes) || Collect(c, list.particles) || Collect(c, list.lines) ||
-                    Collect(c, list.lights) || Collect(c, list.cameras) || Collect(c, list.overlays);
-            }
-        }
-    }
+    Collect(engine, ComponentKind::MeshRenderer, list.meshes);
+    Collect(engine, ComponentKind::ParticleSystem, list.particles);
+    Collect(engine, ComponentKind::LineRenderer, list.lines);
+    Collect(engine, ComponentKind::Light, list.lights);
+    Collect(engine, ComponentKind::Camera, list.cameras);
+    Collect(engine, ComponentKind::QuadOverlay, list.overlays);
     std::stable_sort(list.cameras.begin(), list.cameras.end(), [](const Camera* a, const Camera* b) {
         bool aTexture = a->targetTexture != nullptr, bTexture = b->targetTexture != nullptr;
         if (aTexture != bTexture) return aTexture;

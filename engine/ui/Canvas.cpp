@@ -64,6 +64,27 @@ bool IsRaycastTarget(const GameObject* object) {
     return false;
 }
 
+bool HasCanvasAbove(const Canvas* canvas) {
+    for (Transform* t = canvas->transform()->parent(); t; t = t->parent()) {
+        if (t->gameObject()->GetComponent<Canvas>()) return true;
+    }
+    return false;
+}
+
+// Where a walk of the loaded scenes from their roots, depth first, meets an object: the root's scene order,
+// then the object's place among its siblings at each level down.
+std::vector<uint64_t> HierarchyPath(GameObject* object) {
+    std::vector<uint64_t> path;
+    Transform* t = object->transform();
+    for (; t->parent(); t = t->parent()) {
+        const auto& siblings = t->parent()->children();
+        path.push_back(uint64_t(std::find(siblings.begin(), siblings.end(), t) - siblings.begin()));
+    }
+    path.push_back(t->gameObject()->sceneOrder());
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
 // The topmost target of a layer at a point in canvas pixels.
 GameObject* TopmostAt(const Canvas::Layer& layer, const glm::vec2& canvasPoint) {
     for (auto it = layer.elements.rbegin(); it != layer.elements.rend(); ++it) {
@@ -133,11 +154,20 @@ glm::mat4 Canvas::canvasToWorld() const {
 }
 
 std::vector<Canvas::Layer> Canvas::Gather(Engine& engine) {
+    // Only the hierarchies under top canvases (those with no canvas above them) hold UI, so the walk
+    // starts there and not at every root of the world. They are visited in hierarchy order, as a walk from
+    // the roots would meet them.
+    std::vector<std::pair<std::vector<uint64_t>, Canvas*>> tops;
+    for (Component* c : engine.Registered(ComponentKind::Canvas)) {
+        if (!c->gameObject()->activeInHierarchy() || !c->enabled()) continue;
+        auto* canvas = static_cast<Canvas*>(c);
+        if (HasCanvasAbove(canvas)) continue;
+        tops.emplace_back(HierarchyPath(canvas->gameObject()), canvas);
+    }
+    std::sort(tops.begin(), tops.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     Gatherer gatherer;
     RectTransform::Placement none;
-    for (Scene* scene : engine.loadedScenes()) {
-        for (GameObject* root : scene->GetRootGameObjects()) gatherer.Visit(root, -1, none, none);
-    }
+    for (const auto& top : tops) gatherer.Visit(top.second->gameObject(), -1, none, none);
     // World-space canvases draw with the scene, so they come first; the screen-space ones follow.
     std::vector<Layer> layers = std::move(gatherer.layers);
     auto firstScreen = std::stable_partition(layers.begin(), layers.end(),

@@ -28,6 +28,9 @@ class Canvas : public Component {
 public:
     enum class RenderMode { ScreenSpace, WorldSpace };
 
+    Canvas() : Component(ComponentKind::Canvas) {}
+    Canvas(const Canvas&) = default;
+
     RenderMode renderMode = RenderMode::ScreenSpace;
     glm::vec2 referenceResolution{1080.0f, 1920.0f};
     float matchWidthOrHeight = 0.5f;

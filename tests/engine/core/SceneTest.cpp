@@ -77,3 +77,24 @@ TEST(Scene, AnUnknownSceneWritesOneLineAndChangesNothing) {
     EXPECT_EQ(engine.activeScene().name(), "first");
     EXPECT_NE(GameObject::Find("Loose"), nullptr);
 }
+
+namespace {
+
+// Leaves a wreck behind when it goes, as a ship's explosion does.
+struct Wrecker : engine::Component {
+    void OnDestroy() override { GameObject::Create("Wreck")->AddComponent<Loader>(); }
+};
+
+}  // namespace
+
+TEST(Scene, WhatAnOnDestroyLeavesInTheDyingSceneGoesWithIt) {
+    Engine engine(testing_support::HeadlessOptions());
+    RegisterScenes(engine);
+    engine.RegisterScene("wrecking", [] { GameObject::Create("Ship")->AddComponent<Wrecker>(); });
+    engine.LoadSceneNow("wrecking");
+    engine.RunFrames(1);
+    engine.LoadSceneNow("second");
+    engine.RunFrames(2);
+    EXPECT_EQ(GameObject::Find("Wreck"), nullptr);
+    EXPECT_EQ(engine.componentCount(), 0);  // nothing of the old scene is still stepped
+}

@@ -1,9 +1,13 @@
 #include <cmath>
+#include <functional>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
 #include "tests/engine/ui/UiFixture.hpp"
 
 using engine::Canvas;
@@ -109,4 +113,47 @@ TEST_F(CanvasScaling, LayersComeInDrawingOrderAndSkipHiddenCanvases) {
     for (const auto& layer : Canvas::Gather(engine)) names.push_back(layer.canvas->name());
     EXPECT_EQ(names,
               (std::vector<std::string>{"World", "Bottom", "Kept", "Overriding", "Top", "Nested", "Tie"}));
+}
+
+TEST_F(CanvasScaling, CanvasesDeepInOtherHierarchiesComeInHierarchyOrderNotCreationOrder) {
+    auto* first = engine::GameObject::Create("FirstRoot");
+    auto* second = engine::GameObject::Create("SecondRoot");
+    auto* middle = engine::GameObject::Create("Middle", first->transform());
+    MakeCanvas("UnderSecond")->transform()->SetParent(second->transform(), false);
+    MakeCanvas("AfterMiddle")->transform()->SetParent(first->transform(), false);
+    MakeCanvas("InMiddle")->transform()->SetParent(middle->transform(), false);
+
+    std::vector<std::string> names;
+    for (const auto& layer : Canvas::Gather(engine)) names.push_back(layer.canvas->name());
+    EXPECT_EQ(names, (std::vector<std::string>{"InMiddle", "AfterMiddle", "UnderSecond"}));
+}
+
+TEST_F(CanvasScaling, TheHitTestSeesCanvasesAsTheyComeAndGo) {
+    auto* holder = engine::GameObject::Create("Holder");
+    auto* canvas = MakeCanvas();
+    engine::GameObject* canvasObject = canvas->gameObject();
+    canvasObject->transform()->SetParent(holder->transform(), false);
+    auto* panel = MakeRect("Panel", canvas->transform(), {0.5f, 0.5f}, {0, 0}, {200, 200});
+    panel->AddComponent<engine::Image>();
+    const glm::vec2 middle{270, 480};
+
+    struct Step {
+        const char* what;
+        std::function<void()> action;
+        bool hit;
+    };
+    const Step steps[] = {
+        {"shown", [] {}, true},
+        {"canvas disabled", [&] { canvas->SetEnabled(false); }, false},
+        {"canvas enabled again", [&] { canvas->SetEnabled(true); }, true},
+        {"holder deactivated", [&] { holder->SetActive(false); }, false},
+        {"holder reactivated", [&] { holder->SetActive(true); }, true},
+        {"canvas destroyed", [&] { engine::Object::DestroyImmediate(canvas); }, false},
+        {"a new canvas on the same object", [&] { canvas = canvasObject->AddComponent<Canvas>(); }, true},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.action();
+        EXPECT_EQ(Canvas::Raycast(engine, middle), step.hit ? panel : nullptr);
+    }
 }
