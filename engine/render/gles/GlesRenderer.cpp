@@ -685,7 +685,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list, cons
     const glm::vec3 eye = camera.transform()->position();
     const glm::vec3 forward = camera.transform()->forward();
     if (camera.drawStarfield) {
-        starfield.Draw(view, projection, glm::vec3(camera.backgroundColor), time, height);
+        starfield.Draw(view, projection, glm::vec3(camera.backgroundColor), time, width, height);
         ++stats->drawCalls;
     }
 

@@ -176,6 +176,30 @@ void main() {
 }
 )";
 
+// A camera's backdrop (its background and nebula, drawn once) laid over the screen: one unfiltered read
+// per pixel and nothing else. The grid's corners carry the exact shift from the screen into the backdrop;
+// between them it is linear, which is near enough for the few degrees the view moves before a redraw.
+inline constexpr const char* kBackdropVertex = R"(#version 300 es
+layout(location = 0) in vec2 aPosition;
+uniform mat3 uScreenToPicture;
+out vec2 vUv;
+void main() {
+    vec3 p = uScreenToPicture * vec3(aPosition, 1.0);
+    vUv = p.xy / p.z;
+    gl_Position = vec4(aPosition, 0.0, 1.0);
+}
+)";
+
+inline constexpr const char* kBackdropFragment = R"(#version 300 es
+precision highp float;
+in vec2 vUv;
+uniform sampler2D uPicture;
+out vec4 fragColor;
+void main() {
+    fragColor = texture(uPicture, vUv);
+}
+)";
+
 // Stars: points at infinity, sized and twinkling per star.
 inline constexpr const char* kStarVertex = R"(#version 300 es
 layout(location = 0) in vec3 aDirection;

@@ -42,8 +42,8 @@ constexpr LayerRecipe kRecipes[3] = {
 };
 
 // Star colours by temperature: blue-white, white, pale yellow, amber.
-const glm::vec3 kStarTints[] = {{0.70f, 0.80f, 1.00f}, {1.00f, 1.00f, 1.00f}, {1.00f, 0.95f, 0.82f},
-                                {1.00f, 0.80f, 0.60f}};
+const glm::vec3 kStarTints[] = {
+    {0.70f, 0.80f, 1.00f}, {1.00f, 1.00f, 1.00f}, {1.00f, 0.95f, 0.82f}, {1.00f, 0.80f, 0.60f}};
 
 float Hash(glm::ivec3 p) {
     uint32_t h = uint32_t(p.x) * 73856093u ^ uint32_t(p.y) * 19349663u ^ uint32_t(p.z) * 83492791u;
@@ -78,7 +78,8 @@ float Fbm(glm::vec3 p, int octaves) {
 glm::vec3 EquirectDirection(float u, float v) {
     float longitude = (u - 0.5f) * 6.2831853f;
     float latitude = (v - 0.5f) * 3.1415927f;
-    return {std::cos(latitude) * std::sin(longitude), std::sin(latitude), std::cos(latitude) * std::cos(longitude)};
+    return {std::cos(latitude) * std::sin(longitude), std::sin(latitude),
+            std::cos(latitude) * std::cos(longitude)};
 }
 
 // Two clouds of colour (violet and teal) shaped by domain-warped noise, with dark lanes cut through them.
@@ -87,7 +88,8 @@ std::vector<uint8_t> MakeNebula() {
     const glm::vec3 violet(0.42f, 0.16f, 0.60f), teal(0.05f, 0.35f, 0.50f), rose(0.65f, 0.20f, 0.35f);
     for (int y = 0; y < kNebulaHeight; ++y) {
         for (int x = 0; x < kNebulaWidth; ++x) {
-            glm::vec3 d = EquirectDirection((float(x) + 0.5f) / kNebulaWidth, (float(y) + 0.5f) / kNebulaHeight);
+            glm::vec3 d =
+                EquirectDirection((float(x) + 0.5f) / kNebulaWidth, (float(y) + 0.5f) / kNebulaHeight);
             glm::vec3 p = d * 2.2f;
             glm::vec3 warp(Fbm(p + glm::vec3(5.2f), 3), Fbm(p + glm::vec3(1.3f, 8.1f, 2.9f), 3), Fbm(p, 3));
             float cloud = Fbm(p + warp * 1.6f, 5);
@@ -105,6 +107,58 @@ std::vector<uint8_t> MakeNebula() {
         }
     }
     return pixels;
+}
+
+// The backdrop picture: one texel per 2 x 2 screen pixels, read without filtering. The nebula is so soft
+// (its own picture is stretched some 14 times) that the blocks do not show, and a software rasteriser
+// fills a nearest read in about half the time of a bilinear one. The picture reaches 15% further than the
+// view on each side, so drift and small camera turns are a shift of the picture rather than a redraw.
+constexpr float kBackdropScale = 2.0f;
+constexpr float kBackdropMargin = 1.15f;
+constexpr size_t kMaxBackdrops = 8;
+// A backdrop not shown for this many sky draws belongs to a camera that is gone.
+constexpr uint64_t kBackdropLifetime = 600;
+// The screen grid the backdrop is stretched over: the shift is exact at its corners and close enough
+// between them.
+constexpr int kGridColumns = 4;
+constexpr int kGridRows = 6;
+
+// The rows of a projection that give a direction's clip x, y and w: the homogeneous screen point of a
+// point at infinity.
+glm::mat3 DirectionToScreen(const glm::mat4& projection) {
+    glm::mat3 m;
+    for (int c = 0; c < 3; ++c) m[c] = glm::vec3(projection[c][0], projection[c][1], projection[c][3]);
+    return m;
+}
+
+// Whether a screen mapped into a picture by `screenToPicture` lies inside it, a texel clear of its edges.
+bool PictureCovers(const glm::mat3& screenToPicture, int textureWidth, int textureHeight) {
+    const glm::vec2 limit(1.0f - 2.0f / float(textureWidth), 1.0f - 2.0f / float(textureHeight));
+    for (float x : {-1.0f, 1.0f}) {
+        for (float y : {-1.0f, 1.0f}) {
+            glm::vec3 p = screenToPicture * glm::vec3(x, y, 1.0f);
+            if (p.z <= 0.0f) return false;
+            glm::vec2 at = glm::vec2(p) / p.z;
+            if (std::abs(at.x) > limit.x || std::abs(at.y) > limit.y) return false;
+        }
+    }
+    return true;
+}
+
+void MakeScreenGrid(std::vector<float>& vertices, std::vector<uint16_t>& indices) {
+    for (int row = 0; row <= kGridRows; ++row) {
+        for (int column = 0; column <= kGridColumns; ++column) {
+            vertices.insert(vertices.end(), {float(column) / kGridColumns * 2.0f - 1.0f,
+                                             float(row) / kGridRows * 2.0f - 1.0f});
+        }
+    }
+    for (int row = 0; row < kGridRows; ++row) {
+        for (int column = 0; column < kGridColumns; ++column) {
+            uint16_t a = uint16_t(row * (kGridColumns + 1) + column), b = uint16_t(a + 1);
+            uint16_t c = uint16_t(a + kGridColumns + 1), d = uint16_t(c + 1);
+            indices.insert(indices.end(), {a, b, d, a, d, c});
+        }
+    }
 }
 
 constexpr int kCellRows = 12;
@@ -173,6 +227,7 @@ void MakeSkySphere(std::vector<float>& vertices, std::vector<uint16_t>& indices)
 bool Starfield::Build(std::string* error) {
     if (!stars_.Build("stars", kStarVertex, kStarFragment, error)) return false;
     if (!nebula_.Build("nebula", kNebulaVertex, kNebulaFragment, error)) return false;
+    if (!backdrop_.Build("backdrop", kBackdropVertex, kBackdropFragment, error)) return false;
     starSkyToClip_ = stars_.Uniform("uSkyToClip");
     starTime_ = stars_.Uniform("uTime");
     starPixelScale_ = stars_.Uniform("uPixelScale");
@@ -180,6 +235,8 @@ bool Starfield::Build(std::string* error) {
     nebulaBackground_ = nebula_.Uniform("uBackground");
     nebulaStrength_ = nebula_.Uniform("uStrength");
     nebulaSampler_ = nebula_.Uniform("uNebula");
+    backdropScreenToPicture_ = backdrop_.Uniform("uScreenToPicture");
+    backdropSampler_ = backdrop_.Uniform("uPicture");
 
     // Stars sorted into patches of sky, layer by layer.
     std::vector<StarVertex> stars;
@@ -188,7 +245,8 @@ bool Starfield::Build(std::string* error) {
         Layer& layer = layers_[i];
         layer.driftDegreesPerSecond = kRecipes[i].drift;
         std::vector<std::vector<StarVertex>> cells(kCellRows * kCellColumns);
-        for (const StarVertex& star : layerStars[size_t(i)]) cells[size_t(CellOf(star.direction))].push_back(star);
+        for (const StarVertex& star : layerStars[size_t(i)])
+            cells[size_t(CellOf(star.direction))].push_back(star);
         for (int c = 0; c < kCellRows * kCellColumns; ++c) {
             int row = c / kCellColumns, column = c % kCellColumns;
             Cell cell;
@@ -197,8 +255,10 @@ bool Starfield::Build(std::string* error) {
             cell.centre = EquirectDirection((column + 0.5f) / kCellColumns, (row + 0.5f) / kCellRows);
             for (float cu : {0.0f, 1.0f}) {
                 for (float cv : {0.0f, 1.0f}) {
-                    glm::vec3 corner = EquirectDirection((column + cu) / kCellColumns, (row + cv) / kCellRows);
-                    cell.radius = std::max(cell.radius, std::acos(glm::clamp(glm::dot(corner, cell.centre), -1.0f, 1.0f)));
+                    glm::vec3 corner =
+                        EquirectDirection((column + cu) / kCellColumns, (row + cv) / kCellRows);
+                    cell.radius = std::max(cell.radius,
+                                           std::acos(glm::clamp(glm::dot(corner, cell.centre), -1.0f, 1.0f)));
                 }
             }
             // Cells touching a pole are fans; their corners do not bound them, the pole does.
@@ -211,9 +271,11 @@ bool Starfield::Build(std::string* error) {
     glGenBuffers(1, &starVbo_);
     glBindVertexArray(starVao_);
     glBindBuffer(GL_ARRAY_BUFFER, starVbo_);
-    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stars.size() * sizeof(StarVertex)), stars.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(stars.size() * sizeof(StarVertex)), stars.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StarVertex), (void*)offsetof(StarVertex, direction));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(StarVertex),
+                          (void*)offsetof(StarVertex, direction));
     glEnableVertexAttribArray(1);
     glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(StarVertex), (void*)offsetof(StarVertex, color));
     glEnableVertexAttribArray(2);
@@ -236,6 +298,22 @@ bool Starfield::Build(std::string* error) {
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, nebulaIbo_);
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(skyIndices.size() * sizeof(uint16_t)), skyIndices.data(),
                  GL_STATIC_DRAW);
+
+    std::vector<float> grid;
+    std::vector<uint16_t> gridIndices;
+    MakeScreenGrid(grid, gridIndices);
+    gridIndexCount_ = GLsizei(gridIndices.size());
+    glGenVertexArrays(1, &gridVao_);
+    glGenBuffers(1, &gridVbo_);
+    glGenBuffers(1, &gridIbo_);
+    glBindVertexArray(gridVao_);
+    glBindBuffer(GL_ARRAY_BUFFER, gridVbo_);
+    glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(grid.size() * sizeof(float)), grid.data(), GL_STATIC_DRAW);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
+    glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, gridIbo_);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(gridIndices.size() * sizeof(uint16_t)),
+                 gridIndices.data(), GL_STATIC_DRAW);
     glBindVertexArray(0);
 
     std::vector<uint8_t> nebula = MakeNebula();
@@ -258,23 +336,22 @@ Starfield::~Starfield() {
     if (nebulaIbo_) glDeleteBuffers(1, &nebulaIbo_);
     if (nebulaVao_) glDeleteVertexArrays(1, &nebulaVao_);
     if (nebulaTexture_) glDeleteTextures(1, &nebulaTexture_);
+    if (gridVbo_) glDeleteBuffers(1, &gridVbo_);
+    if (gridIbo_) glDeleteBuffers(1, &gridIbo_);
+    if (gridVao_) glDeleteVertexArrays(1, &gridVao_);
+    for (Backdrop& backdrop : backdrops_) {
+        glDeleteFramebuffers(1, &backdrop.framebuffer);
+        glDeleteTextures(1, &backdrop.texture);
+    }
 }
 
-void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background, float time,
-                     int viewportHeight) {
-    // Only the camera's turn matters: the sky is infinitely far.
-    glm::mat4 viewRotation = glm::mat4(glm::mat3(view));
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
+glm::mat4 Starfield::Drift(const Layer& layer, float time) const {
+    return glm::rotate(glm::mat4(1.0f), glm::radians(time * layer.driftDegreesPerSecond), kDriftAxis);
+}
 
-    auto drift = [&](const Layer& layer) {
-        return glm::rotate(glm::mat4(1.0f), glm::radians(time * layer.driftDegreesPerSecond), kDriftAxis);
-    };
+void Starfield::DrawNebula(const glm::mat4& skyToClip, const glm::vec3& background) {
     nebula_.Use();
-    glm::mat4 nebulaToClip = projection * viewRotation * drift(layers_[0]);
-    glUniformMatrix4fv(nebulaSkyToClip_, 1, GL_FALSE, &nebulaToClip[0][0]);
+    glUniformMatrix4fv(nebulaSkyToClip_, 1, GL_FALSE, &skyToClip[0][0]);
     glUniform3fv(nebulaBackground_, 1, &background[0]);
     glUniform1f(nebulaStrength_, kNebulaStrength);
     glActiveTexture(GL_TEXTURE0);
@@ -282,6 +359,121 @@ void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const g
     glUniform1i(nebulaSampler_, 0);
     glBindVertexArray(nebulaVao_);
     glDrawElements(GL_TRIANGLES, nebulaIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+}
+
+Starfield::Backdrop* Starfield::BackdropFor(const glm::mat4& skyToView, const glm::mat3& screenToSky,
+                                            const glm::mat4& projection, const glm::vec3& background,
+                                            float time, int width, int height) {
+    ++uses_;
+    std::erase_if(backdrops_, [&](Backdrop& b) {
+        if (uses_ - b.lastUse <= kBackdropLifetime) return false;
+        glDeleteFramebuffers(1, &b.framebuffer);
+        glDeleteTextures(1, &b.texture);
+        return true;
+    });
+
+    // A backdrop of the same shape that no camera has shown this frame may be redrawn for this one;
+    // one already shown this frame belongs to another camera, and taking it would redraw both every frame.
+    Backdrop* spare = nullptr;
+    for (Backdrop& b : backdrops_) {
+        if (b.width != width || b.height != height || b.projection != projection ||
+            b.background != background) {
+            continue;
+        }
+        if (PictureCovers(b.skyToPicture * screenToSky, b.textureWidth, b.textureHeight)) {
+            b.lastUse = uses_;
+            b.lastTime = time;
+            return &b;
+        }
+        if (b.lastTime != time && (!spare || b.lastUse < spare->lastUse)) spare = &b;
+    }
+    if (!spare && backdrops_.size() < kMaxBackdrops) spare = &backdrops_.emplace_back();
+    if (!spare) {
+        spare =
+            &*std::min_element(backdrops_.begin(), backdrops_.end(),
+                               [](const Backdrop& a, const Backdrop& b) { return a.lastUse < b.lastUse; });
+    }
+    if (!Redraw(*spare, skyToView, projection, background, width, height)) return nullptr;
+    spare->lastUse = uses_;
+    spare->lastTime = time;
+    return spare;
+}
+
+bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm::mat4& projection,
+                       const glm::vec3& background, int width, int height) {
+    const int textureWidth = std::max(1, int(std::ceil(float(width) * kBackdropMargin / kBackdropScale)));
+    const int textureHeight = std::max(1, int(std::ceil(float(height) * kBackdropMargin / kBackdropScale)));
+    GLint target = 0;
+    glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
+    if (!backdrop.texture || backdrop.textureWidth != textureWidth ||
+        backdrop.textureHeight != textureHeight) {
+        if (!backdrop.texture) glGenTextures(1, &backdrop.texture);
+        if (!backdrop.framebuffer) glGenFramebuffers(1, &backdrop.framebuffer);
+        glBindTexture(GL_TEXTURE_2D, backdrop.texture);
+        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                     nullptr);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+        glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+        glBindFramebuffer(GL_FRAMEBUFFER, backdrop.framebuffer);
+        glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdrop.texture, 0);
+        backdrop.textureWidth = textureWidth;
+        backdrop.textureHeight = textureHeight;
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, backdrop.framebuffer);
+    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    if (complete) {
+        glViewport(0, 0, textureWidth, textureHeight);
+        const glm::mat4 pictureProjection =
+            glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / kBackdropMargin, 1.0f / kBackdropMargin, 1.0f)) *
+            projection;
+        DrawNebula(pictureProjection * skyToView, background);
+        backdrop.skyToPicture = DirectionToScreen(pictureProjection) * glm::mat3(skyToView);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glViewport(0, 0, width, height);
+    // A target GL refuses leaves the slot matching no camera, so it is set up afresh when next picked.
+    backdrop.width = complete ? width : 0;
+    backdrop.height = height;
+    backdrop.projection = projection;
+    backdrop.background = background;
+    return complete;
+}
+
+void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background,
+                     float time, int width, int height) {
+    // Only the camera's turn matters: the sky is infinitely far.
+    glm::mat4 viewRotation = glm::mat4(glm::mat3(view));
+    glDisable(GL_DEPTH_TEST);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    // The nebula drifts with the far stars.
+    const glm::mat4 nebulaToView = viewRotation * Drift(layers_[0], time);
+    const glm::mat3 skyToScreen = DirectionToScreen(projection) * glm::mat3(nebulaToView);
+    Backdrop* backdrop = nullptr;
+    glm::mat3 screenToSky(1.0f);
+    if (std::abs(glm::determinant(skyToScreen)) > 1e-12f) {
+        screenToSky = glm::inverse(skyToScreen);
+        backdrop = BackdropFor(nebulaToView, screenToSky, projection, background, time, width, height);
+    }
+    if (backdrop) {
+        // From the screen to the sky as it is now, to the picture as it was drawn, to its texture
+        // coordinates.
+        const glm::mat3 toTexture(0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 1.0f);
+        const glm::mat3 screenToPicture = toTexture * backdrop->skyToPicture * screenToSky;
+        backdrop_.Use();
+        glUniformMatrix3fv(backdropScreenToPicture_, 1, GL_FALSE, &screenToPicture[0][0]);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, backdrop->texture);
+        glUniform1i(backdropSampler_, 0);
+        glBindVertexArray(gridVao_);
+        glDrawElements(GL_TRIANGLES, gridIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        DrawNebula(projection * nebulaToView, background);
+    }
 
     // Half the diagonal field of view, from the projection's scale factors.
     const float tanY = 1.0f / projection[1][1], tanX = 1.0f / projection[0][0];
@@ -290,10 +482,10 @@ void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const g
     glBlendFunc(GL_ONE, GL_ONE);
     stars_.Use();
     glUniform1f(starTime_, time);
-    glUniform1f(starPixelScale_, float(viewportHeight) / 960.0f);
+    glUniform1f(starPixelScale_, float(height) / 960.0f);
     glBindVertexArray(starVao_);
     for (const Layer& layer : layers_) {
-        glm::mat4 skyToView = viewRotation * drift(layer);
+        glm::mat4 skyToView = viewRotation * Drift(layer, time);
         glm::mat4 skyToClip = projection * skyToView;
         glUniformMatrix4fv(starSkyToClip_, 1, GL_FALSE, &skyToClip[0][0]);
         // The camera's forward in the layer's own sky, to pick the cells in view.

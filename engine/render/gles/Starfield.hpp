@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -13,16 +14,36 @@ namespace engine::gles {
 // bright near ones, white, blue and amber) over a faint nebula, all infinitely far away so they turn with
 // the camera but never move with it. The layers drift slowly at different rates, which reads as depth.
 // The stars and the nebula picture are made once, from a fixed seed, when the renderer starts.
+// Projecting the nebula picture onto the sky at every pixel is costly on a phone's few cores, so each
+// camera keeps a backdrop: the background and nebula drawn once at half its width and height, a little wider
+// than its view. Each frame that backdrop is only copied over the screen, shifted to follow the drift and
+// any turn of the camera, and it is drawn again when the view leaves it (every 20 seconds or so at the
+// menu's drift) or the camera's size, lens or background change. The stars stay points drawn every frame,
+// so they keep sharp and twinkle. GlesRenderer calls Draw once per starfield camera, its target bound.
 class Starfield {
 public:
     bool Build(std::string* error);
     ~Starfield();
 
-    // Fills the viewport with the sky for a camera with this view and projection, over `background`.
+    // Fills the bound target's `width` x `height` viewport with the sky for a camera with this view and
+    // projection, over `background`.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background, float time,
-              int viewportHeight);
+              int width, int height);
 
 private:
+    // The background and nebula as one camera last saw them. Cameras are told apart by what shapes their
+    // picture (target size, projection, background) and by whether their view still lies inside it.
+    struct Backdrop {
+        GLuint texture = 0, framebuffer = 0;
+        int textureWidth = 0, textureHeight = 0;
+        int width = 0, height = 0;  // of the camera's viewport
+        glm::mat4 projection{1.0f};
+        glm::vec3 background{0.0f};
+        glm::mat3 skyToPicture{1.0f};  // a sky direction to the picture's homogeneous [-1, 1] coordinates
+        uint64_t lastUse = 0;
+        float lastTime = -1.0f;  // the frame time it was last shown at
+    };
+
     // A patch of the sky: the stars of one layer that lie in it are stored together, so a camera only
     // draws the patches in front of it (a tenth of the sky, or less, for the game's field of view).
     struct Cell {
@@ -37,13 +58,28 @@ private:
     };
     static constexpr int kLayers = 3;
 
+    glm::mat4 Drift(const Layer& layer, float time) const;
+    // The backdrop to lay over this camera's screen, drawn again first when the view has left it;
+    // nullptr when GL refuses to draw into one.
+    Backdrop* BackdropFor(const glm::mat4& skyToView, const glm::mat3& screenToSky,
+                          const glm::mat4& projection, const glm::vec3& background, float time, int width,
+                          int height);
+    bool Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm::mat4& projection,
+                const glm::vec3& background, int width, int height);
+    void DrawNebula(const glm::mat4& skyToClip, const glm::vec3& background);
+
     GlesProgram stars_;
     GlesProgram nebula_;
+    GlesProgram backdrop_;
     GLuint starVao_ = 0, starVbo_ = 0, nebulaVao_ = 0, nebulaVbo_ = 0, nebulaIbo_ = 0, nebulaTexture_ = 0;
-    GLsizei nebulaIndexCount_ = 0;
+    GLuint gridVao_ = 0, gridVbo_ = 0, gridIbo_ = 0;
+    GLsizei nebulaIndexCount_ = 0, gridIndexCount_ = 0;
     Layer layers_[kLayers];
+    std::vector<Backdrop> backdrops_;
+    uint64_t uses_ = 0;
     GLint starSkyToClip_ = -1, starTime_ = -1, starPixelScale_ = -1;
     GLint nebulaSkyToClip_ = -1, nebulaBackground_ = -1, nebulaStrength_ = -1, nebulaSampler_ = -1;
+    GLint backdropScreenToPicture_ = -1, backdropSampler_ = -1;
 };
 
 }  // namespace engine::gles
