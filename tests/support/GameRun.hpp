@@ -14,12 +14,9 @@
 
 namespace testing_support {
 
-// Runs a command on a virtual display of its own. Parallel test runs take turns through a lock: two
-// `xvfb-run -a` starting at once can pick the same display number, and then one of them fails (or fails
-// in its clean-up), which would fail a test for no fault of the game.
-inline constexpr const char* kXvfbLock = "/tmp/starboard-xvfb.lock";
-inline const std::string kXvfb =
-    std::string("flock ") + kXvfbLock + " xvfb-run -a -s \"-screen 0 1080x1920x24\" ";
+// Runs a command on a virtual display of its own (tests/support/with-xvfb, where Xvfb picks a free
+// display itself, so window tests can run side by side without racing for one).
+inline const std::string kXvfb = "sh " + std::string(STARBOARD_SOURCE_DIR) + "/tests/support/with-xvfb ";
 
 struct ShellRun {
     int exitCode = -1;
@@ -37,7 +34,7 @@ inline ShellRun Shell(const std::string& command) {
     return run;
 }
 
-inline bool HaveXvfb() { return Shell("command -v xvfb-run").exitCode == 0; }
+inline bool HaveXvfb() { return Shell("command -v Xvfb").exitCode == 0; }
 
 // The game's command line with a throw-away profile, no analytics and no sound unless asked for.
 inline std::string Game(const std::string& arguments, bool mute = true) {
