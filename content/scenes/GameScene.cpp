@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "content/Content.hpp"
 #include "content/models/MeshBuilder.hpp"
 #include "content/models/ShipModels.hpp"
 #include "content/models/TileModels.hpp"
@@ -29,6 +30,7 @@
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/main_game/AutoPlayer.hpp"
+#include "game/main_game/BattleLooks.hpp"
 #include "game/main_game/GameOverScript.hpp"
 #include "game/main_game/HealthBarScript.hpp"
 #include "game/main_game/TheGame.hpp"
@@ -41,10 +43,6 @@
 #include "game/visual_effects/CockpitLight.hpp"
 #include "game/visual_effects/MeshSplitScript.hpp"
 #include "game/visual_effects/ShakeScript.hpp"
-
-#ifndef STARBOARD_REWARDED_AD_UNIT
-#define STARBOARD_REWARDED_AD_UNIT "test-rewarded-ad-unit"
-#endif
 
 namespace content {
 
@@ -79,8 +77,8 @@ void SetLayer(GameObject* root, int layer) {
 // --- The player's ship ---------------------------------------------------------------------------------
 
 // A bar of the HUD whose fill (the "ScalingBar") grows from the left by its x scale.
-GameObject* MakeBar(GameObject* parent, const std::string& name, const ui::Place& place, const glm::vec4& fill,
-                    const std::string& caption) {
+GameObject* MakeBar(GameObject* parent, const std::string& name, const ui::Place& place,
+                    const glm::vec4& fill, const std::string& caption) {
     GameObject* bar = MakeGroup(parent, name, place);
     MakeImage(bar, "Back", {}, {0.02f, 0.04f, 0.08f, 0.8f}, place.size.y * 0.5f)->raycastTarget = false;
     engine::RectTransform::Of(bar->transform()->Find("Back")->gameObject())->Stretch();
@@ -107,7 +105,9 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     auto* player = ship->AddComponent<game::PlayerScript>();
 
     // The hull under the deck that carries the board.
-    auto hullMaterial = std::make_shared<engine::Material>(engine::MaterialMode::Lit);
+    // Darker than the menu's ship, so the deck stays behind the tiles.
+    auto hullMaterial =
+        std::make_shared<engine::Material>(engine::MaterialMode::Lit, glm::vec4{0.5f, 0.55f, 0.65f, 1.0f});
     hullMaterial->smoothness = 0.55f;
     auto glowMaterial = std::make_shared<engine::Material>(engine::MaterialMode::Additive);
     glowMaterial->emission = glm::vec3(1.6f);
@@ -146,16 +146,20 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     // The hull's health: a HUD bar that belongs to the ship.
     GameObject* healthCanvas = MakeCanvas("PlayerHealthBar", 2);
     healthCanvas->transform()->SetParent(ship->transform(), false);
-    MakeBar(healthCanvas, "Bar", {{0.5f, 0.5f}, {0.0f, 36.0f}, {560.0f, 40.0f}}, {0.3f, 0.95f, 0.55f, 1.0f},
-            "HULL");
-    auto* health = healthCanvas->AddComponent<game::HealthBarScript>();
-    (void)health;
+    GameObject* hullBar = MakeBar(healthCanvas, "Bar", {{0.5f, 0.5f}, {0.0f, 36.0f}, {560.0f, 40.0f}},
+                                  {0.3f, 0.95f, 0.55f, 1.0f}, "HULL");
+    healthCanvas->AddComponent<game::HealthBarScript>();
+    auto* warning = ship->AddComponent<game::HullWarning>();
+    warning->CockpitLight = light;
+    warning->HullFill =
+        hullBar->transform()->Find("ScalingBar/Fill")->gameObject()->GetComponent<engine::Image>();
 
     for (int slot = 1; slot <= 2; ++slot) {
         GameObject* slotObject = GameObject::Create("WeaponSlot" + std::to_string(slot), ship->transform());
         auto* weaponSlot = slotObject->AddComponent<game::WeaponSlot>();
         weaponSlot->slotID = slot;
-        weaponSlot->ProjectileLaunchPosition = stage::ShipPoint(slot == 1 ? stage::kSlot1Launch : stage::kSlot2Launch);
+        weaponSlot->ProjectileLaunchPosition =
+            stage::ShipPoint(slot == 1 ? stage::kSlot1Launch : stage::kSlot2Launch);
         const float side = slot == 1 ? -1.0f : 1.0f;
         GameObject* bar = MakeBar(hud, "Slot" + std::to_string(slot) + "Bar",
                                   {{0.5f, 0.5f}, {side * 410.0f, 36.0f}, {200.0f, 32.0f}},
@@ -202,7 +206,8 @@ GameObject* BuildDecoration(int world, const WorldLook& look) {
     body->AddComponent<game::AutoRotateScript>()->ROTATION_SPEED = {0.0f, 0.02f, 0.0f};
     // A rim of the clan's glow from a light behind the planet.
     GameObject* rim = GameObject::Create("RimLight", root->transform());
-    rim->transform()->localPosition = look.at + glm::vec3(-look.radius * 0.9f, look.radius * 0.6f, look.radius * 1.4f);
+    rim->transform()->localPosition =
+        look.at + glm::vec3(-look.radius * 0.9f, look.radius * 0.6f, look.radius * 1.4f);
     auto* light = rim->AddComponent<engine::Light>();
     light->color = look.glow;
     light->intensity = 2.0f;
@@ -218,9 +223,10 @@ GameObject* BuildWinPopup(game::TheGame* game) {
     GameObject* canvas = MakeCanvas("WinCanvas", 10);
     engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
-    GameObject* panel = MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 60.0f}, {940.0f, 1080.0f}})->gameObject();
-    MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 110.0f}}, "VICTORY", 84, palette::kAmber,
-             engine::TextAnchor::MiddleCenter, true);
+    GameObject* panel =
+        MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 60.0f}, {940.0f, 1080.0f}})->gameObject();
+    MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 110.0f}}, "VICTORY", 84,
+             palette::kAmber, engine::TextAnchor::MiddleCenter, true);
     MakeImage(panel, "Rule", {{0.5f, 1.0f}, {0.0f, -180.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
         ->raycastTarget = false;
     engine::Text* text = MakeText(panel, "WinText", {{0.5f, 0.5f}, {0.0f, 60.0f}, {800.0f, 560.0f}}, "", 48,
@@ -240,16 +246,17 @@ GameObject* BuildGameOverScreen(game::RewardedAdScript* ad) {
     auto* screen = canvas->AddComponent<game::GameOverScript>();
     engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
-    GameObject* panel = MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 1160.0f}})->gameObject();
+    GameObject* panel =
+        MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 1160.0f}})->gameObject();
     MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -120.0f}, {860.0f, 110.0f}}, "HULL DESTROYED", 76,
              {1.0f, 0.55f, 0.3f, 1.0f}, engine::TextAnchor::MiddleCenter, true);
     MakeText(panel, "Subtitle", {{0.5f, 1.0f}, {0.0f, -230.0f}, {820.0f, 110.0f}},
              "Watch an advertisement to repair the hull and fight on.", 40, palette::kTextDim);
-    engine::Button* reward =
-        MakeButton(panel, "RewardButton", {{0.5f, 1.0f}, {0.0f, -400.0f}, {720.0f, 150.0f}}, "WATCH AD & CONTINUE",
-                   ButtonStyle::Primary, Call(ad, &game::RewardedAdScript::ShowRewardedAd));
-    MakeButton(panel, game::AutoPlayer::kRetryButton, {{0.5f, 0.0f}, {0.0f, 430.0f}, {560.0f, 120.0f}}, "RETRY",
-               ButtonStyle::Secondary, Call(screen, &game::GameOverScript::Retry));
+    engine::Button* reward = MakeButton(
+        panel, "RewardButton", {{0.5f, 1.0f}, {0.0f, -400.0f}, {720.0f, 150.0f}}, "WATCH AD & CONTINUE",
+        ButtonStyle::Primary, Call(ad, &game::RewardedAdScript::ShowRewardedAd));
+    MakeButton(panel, game::AutoPlayer::kRetryButton, {{0.5f, 0.0f}, {0.0f, 430.0f}, {560.0f, 120.0f}},
+               "RETRY", ButtonStyle::Secondary, Call(screen, &game::GameOverScript::Retry));
     MakeButton(panel, "LevelSelectionButton", {{0.5f, 0.0f}, {0.0f, 280.0f}, {560.0f, 120.0f}}, "LEVELS",
                ButtonStyle::Secondary, Call(screen, &game::GameOverScript::LoadLevelSelection));
     MakeButton(panel, "MainMenuButton", {{0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 120.0f}}, "MAIN MENU",
@@ -307,27 +314,31 @@ void BuildScene() {
     MakeText(hud, "XpText", {{1.0f, 1.0f}, {-230.0f, -80.0f}, {400.0f, 90.0f}}, "XP 0", 44, palette::kTextDim,
              engine::TextAnchor::MiddleRight, true)
         ->raycastTarget = false;
-    engine::Button* reset = MakeButton(hud, "ResetGridButton", {{1.0f, 0.0f}, {-120.0f, 90.0f}, {170.0f, 110.0f}},
-                                       "\u21bb", ButtonStyle::Secondary, Call(grid, &game::GameGrid::RecreateGrid));
+    engine::Button* reset =
+        MakeButton(hud, "ResetGridButton", {{1.0f, 1.0f}, {-110.0f, -210.0f}, {150.0f, 110.0f}}, "\u21bb",
+                   ButtonStyle::Secondary, Call(grid, &game::GameGrid::RecreateGrid));
     engine::Text* recreate =
-        MakeText(hud, "RecreateText", {{0.5f, 0.0f}, {0.0f, 480.0f}, {900.0f, 100.0f}}, "NEW BOARD INCOMING", 56,
-                 palette::kAccent, engine::TextAnchor::MiddleCenter, true);
+        MakeText(hud, "RecreateText", {{0.5f, 0.0f}, {0.0f, 480.0f}, {900.0f, 100.0f}}, "NEW BOARD INCOMING",
+                 56, palette::kAccent, engine::TextAnchor::MiddleCenter, true);
     recreate->raycastTarget = false;
     grid->RecreateText = recreate->gameObject();
+    reset->gameObject()->AddComponent<game::ResetButtonPulse>()->theGame = game;
 
     BuildPlayerShip(hud);
 
     // --- The worlds' scenery, one of which the battle shows.
-    game->World1Decorations = BuildDecoration(1, {{0.95f, 0.45f, 0.25f, 1.0f}, {1.0f, 0.45f, 0.2f, 1.0f},
-                                                  {-420.0f, 520.0f, 1400.0f}, 150.0f, true});
-    game->World2Decorations = BuildDecoration(2, {{0.3f, 0.75f, 0.45f, 1.0f}, {0.35f, 1.0f, 0.55f, 1.0f},
-                                                  {460.0f, 480.0f, 1500.0f}, 190.0f, false});
-    game->World3Decorations = BuildDecoration(3, {{0.35f, 0.55f, 1.0f, 1.0f}, {0.4f, 0.85f, 1.0f, 1.0f},
-                                                  {-380.0f, 600.0f, 1500.0f}, 140.0f, true});
+    game->World1Decorations = BuildDecoration(
+        1,
+        {{0.95f, 0.45f, 0.25f, 1.0f}, {1.0f, 0.45f, 0.2f, 1.0f}, {-420.0f, 520.0f, 1400.0f}, 150.0f, true});
+    game->World2Decorations = BuildDecoration(
+        2,
+        {{0.3f, 0.75f, 0.45f, 1.0f}, {0.35f, 1.0f, 0.55f, 1.0f}, {460.0f, 480.0f, 1500.0f}, 190.0f, false});
+    game->World3Decorations = BuildDecoration(
+        3, {{0.35f, 0.55f, 1.0f, 1.0f}, {0.4f, 0.85f, 1.0f, 1.0f}, {-380.0f, 600.0f, 1500.0f}, 140.0f, true});
 
     // --- Outcome screens and the advertisement.
     GameObject* adObject = GameObject::Create("RewardedAd");
-    auto* ad = adObject->AddComponent<game::RewardedAdScript>(STARBOARD_REWARDED_AD_UNIT);
+    auto* ad = adObject->AddComponent<game::RewardedAdScript>(kRewardedAdUnitId);
     ad->theGame = game;
     game->WinCanvas = BuildWinPopup(game);
     game->GameOverCanvas = BuildGameOverScreen(ad);

@@ -83,8 +83,8 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     hull->smoothness = 0.6f;
     auto glow = std::make_shared<engine::Material>(engine::MaterialMode::Additive);
     glow->emission = glm::vec3(1.8f);
-    GameObject* mesh = MakeRenderer("Mesh", root, TopTowardsFacing(model, unit / (modelRadius * meshObjectScale)),
-                                    {hull, glow});
+    GameObject* mesh = MakeRenderer(
+        "Mesh", root, TopTowardsFacing(model, unit / (modelRadius * meshObjectScale)), {hull, glow});
     mesh->transform()->localScale = glm::vec3(meshObjectScale);
 
     // The health bar floats above the hull: a dark back and the fill, whose x scale the ship sets.
@@ -94,7 +94,8 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     bar->transform()->localScale = {unit * 1.4f, unit * 0.09f, unit * 0.05f};
     auto back = std::make_shared<engine::Material>(engine::MaterialMode::Transparent, kBarBack);
     back->emission = glm::vec3(0.05f);
-    MakeRenderer("Back", bar, UnitBox({0.0f, 0.0f, 0.0f}), {back})->transform()->localScale = {1.04f, 1.3f, 0.5f};
+    MakeRenderer("Back", bar, UnitBox({0.0f, 0.0f, 0.0f}), {back})->transform()->localScale = {1.04f, 1.3f,
+                                                                                               0.5f};
     auto fill = std::make_shared<engine::Material>(engine::MaterialMode::Unlit, kBarFill);
     GameObject* scaling = GameObject::Create("ScalingBar", bar->transform());
     scaling->transform()->localPosition = {-0.5f, 0.0f, -0.3f};
@@ -105,7 +106,8 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     auto* ship = root->GetComponent<game::EnemyFighterShip>();
     for (int side = 0; side < 2; ++side) {
         GameObject* muzzle = MakeRenderer("Laser" + std::to_string(side), root, bolt.mesh, bolt.materials);
-        muzzle->transform()->localPosition = {(side == 0 ? 0.45f : -0.45f) * unit, -0.15f * unit, 0.7f * unit};
+        muzzle->transform()->localPosition = {(side == 0 ? 0.45f : -0.45f) * unit, -0.15f * unit,
+                                              0.7f * unit};
         muzzle->transform()->localScale = {0.9f, 0.9f, 3.2f};
         ship->lasers.push_back(muzzle);
     }

@@ -73,16 +73,18 @@ void RegisterTileTemplates(engine::Engine& engine) {
     auto tile = [&](const std::string& name, int kind, Spin spin, std::function<ModelLook()> look) {
         store.Register(kItems + name, [=] { return BuildTile(name, kind, spin, look); });
     };
-    tile("TileRepair", 1, {0.0f, 0.0f, 0.6f}, MakeRepairTile);
-    tile("TileLaser", 2, {0.0f, 1.2f, 0.0f}, MakeLaserTile);
-    tile("TileMoney", 5, {0.0f, 1.6f, 0.0f}, MakeMoneyTile);
+    // The camera looks nearly along the world's z axis, so a spin about it turns a tile in its own face and
+    // keeps it readable; only the symmetric diamond and the coin turn about the vertical.
+    tile("TileRepair", 1, {0.0f, 0.0f, 0.5f}, MakeRepairTile);
+    tile("TileLaser", 2, {0.0f, 1.0f, 0.0f}, MakeLaserTile);
+    tile("TileMoney", 5, {0.0f, 1.2f, 0.0f}, MakeMoneyTile);
     tile("TileSpecialA", 6, {0.0f, 0.0f, 1.5f}, MakeSpecialATile);
     tile("TileSpecialB", 7, {0.0f, 0.0f, -1.0f}, MakeSpecialBTile);
     for (const SlotWeapon& weapon : kSlotWeapons) {
         for (int slot = 1; slot <= 2; ++slot) {
             const WeaponType type = weapon.type;
             tile(std::string("Tile") + weapon.name + "Slot" + std::to_string(slot), 2 + slot,
-                 {0.0f, slot == 1 ? 0.8f : -0.8f, 0.0f}, [slot, type] { return MakeSlotTile(slot, type); });
+                 {0.0f, 0.0f, slot == 1 ? 0.4f : -0.4f}, [slot, type] { return MakeSlotTile(slot, type); });
         }
     }
 

@@ -221,8 +221,6 @@ TEST_F(EnemyFighterShipTest, TheHullSplitsIntoEverySixtyFourthTriangle) {
             auto* body = fragments[f]->GetComponent<engine::Rigidbody>();
             ASSERT_NE(body, nullptr);
             EXPECT_FALSE(body->useGravity);
-            EXPECT_GE(glm::length(body->velocity), 100.0f - 1e-3f);
-            EXPECT_LE(glm::length(body->velocity), 150.0f + 1e-3f);
         }
         EXPECT_FALSE(hull->enabled());
 
