@@ -21,6 +21,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/Ads.hpp"
 #include "engine/platform/Analytics.hpp"
+#include "engine/platform/FrameTimes.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/render/null/NullRenderer.hpp"
 #include "engine/ui/Text.hpp"
@@ -50,6 +51,8 @@ struct Options {
 constexpr int kUsageError = 2;
 // The scene whose first frame ends the start-up.
 constexpr const char* kMenuScene = "mainmenu";
+// Headless runs step the game by a fixed 60th of a second per frame.
+constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // A screenshot without --frames is of this frame.
 constexpr int kScreenshotFrame = 60;
 
@@ -146,13 +149,21 @@ int RunHeadless(const Options& options) {
     if (!options.screenshot.empty())
         engine::LogWarning("--screenshot needs a window; headless runs draw nothing");
     int frames = options.frames.value_or(60);
-    auto started = std::chrono::steady_clock::now();
-    engine.RunFrames(frames);
-    double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    using Clock = std::chrono::steady_clock;
+    engine::FrameTimes times;
+    const auto started = Clock::now();
+    for (int i = 0; i < frames; ++i) {
+        const auto start = Clock::now();
+        engine.Frame(kHeadlessFrameTime);
+        times.Add(std::chrono::duration<double>(Clock::now() - start).count());
+    }
+    const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
     engine::Log("Ran {} headless frames", frames);
     if (options.reportFrameTime) {
-        std::printf("mean frame time: %.3f ms over %d frames\n", frames > 0 ? seconds * 1000.0 / frames : 0.0,
-                    frames);
+        times.Print();
+        const double gameSeconds = frames * kHeadlessFrameTime;
+        std::printf("game time: %.1f s in %.3f s, %.0f times faster than real time\n", gameSeconds, seconds,
+                    seconds > 0.0 ? gameSeconds / seconds : 0.0);
     }
     return 0;
 }

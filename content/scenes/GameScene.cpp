@@ -194,7 +194,7 @@ GameObject* BuildDecoration(int world, const WorldLook& look) {
     planet.SetColor(look.planet).SetSmooth(true).Sphere(content::Place({0.0f, 0.0f, 0.0f}), 1.0f, 48);
     if (look.ring) {
         planet.SetColor(look.glow * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))
-            .Lathe(content::Place({0.0f, 0.0f, 0.0f}, glm::vec3(70.0f, 0.0f, 0.0f)),
+            .Lathe(content::Place({0.0f, 0.0f, 0.0f}, glm::vec3(62.0f, 0.0f, 18.0f)),
                    {{1.45f, -0.01f}, {2.3f, -0.01f}, {2.3f, 0.01f}, {1.45f, 0.01f}, {1.45f, -0.01f}}, 64);
     }
     auto surface = std::make_shared<engine::Material>(engine::MaterialMode::Lit);

@@ -98,7 +98,7 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
                                                                                                0.5f};
     auto fill = std::make_shared<engine::Material>(engine::MaterialMode::Unlit, kBarFill);
     GameObject* scaling = GameObject::Create("ScalingBar", bar->transform());
-    scaling->transform()->localPosition = {-0.5f, 0.0f, -0.3f};
+    scaling->transform()->localPosition = {-0.5f, 0.0f, 0.35f};
     MakeRenderer("Fill", scaling, UnitBox({0.5f, 0.0f, 0.0f}), {fill});
 
     // Two muzzles under the nose; each bolt is a copy of one, so they carry the bolt's look.

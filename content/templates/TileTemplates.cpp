@@ -1,6 +1,8 @@
 #include "content/templates/TileTemplates.hpp"
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "content/models/TileModels.hpp"
@@ -35,9 +37,20 @@ GameObject* MakeLookObject(const std::string& name, const ModelLook& look, GameO
     return go;
 }
 
+// A look built on first use and shared by every copy after it: a board spawns hundreds of tiles in a
+// battle, and building their meshes each time would cost more than the rest of the frame.
+std::function<ModelLook()> BuiltOnce(std::function<ModelLook()> make) {
+    auto cached = std::make_shared<std::optional<ModelLook>>();
+    return [cached, make = std::move(make)] {
+        if (!*cached) *cached = make();
+        return **cached;
+    };
+}
+
 // One tile: the root carries the kind, the spin and the collider the battle's ray casts hit; "Item" is
 // the visible part that spins and shrinks; "SelectionGlow" (hidden) is the halo of a selected tile.
-GameObject* BuildTile(const std::string& name, int kind, Spin spin, const std::function<ModelLook()>& look) {
+GameObject* BuildTile(const std::string& name, int kind, Spin spin, const std::function<ModelLook()>& look,
+                      const std::function<ModelLook()>& selectionGlow) {
     GameObject* root = GameObject::Create(name);
     auto* tile = root->AddComponent<game::GridItemScript>();
     tile->ITEM_TYPE = kind;
@@ -47,7 +60,7 @@ GameObject* BuildTile(const std::string& name, int kind, Spin spin, const std::f
     auto* collider = root->AddComponent<engine::BoxCollider>();
     collider->size = {0.92f, 0.92f, 0.6f};
     MakeLookObject("Item", look(), root);
-    GameObject* glow = MakeLookObject("SelectionGlow", MakeSelectionGlow(), root);
+    GameObject* glow = MakeLookObject("SelectionGlow", selectionGlow(), root);
     glow->transform()->localPosition = {0.0f, 0.0f, 0.12f};
     glow->SetActive(false);
     return root;
@@ -70,8 +83,10 @@ constexpr const char* kItems = "PlayerShip/Grid/Items/";
 
 void RegisterTileTemplates(engine::Engine& engine) {
     engine::ResourceStore& store = engine.resources();
-    auto tile = [&](const std::string& name, int kind, Spin spin, std::function<ModelLook()> look) {
-        store.Register(kItems + name, [=] { return BuildTile(name, kind, spin, look); });
+    auto glow = BuiltOnce(MakeSelectionGlow);
+    auto tile = [&](const std::string& name, int kind, Spin spin, std::function<ModelLook()> make) {
+        auto look = BuiltOnce(std::move(make));
+        store.Register(kItems + name, [=] { return BuildTile(name, kind, spin, look, glow); });
     };
     // The camera looks nearly along the world's z axis, so a spin about it turns a tile in its own face and
     // keeps it readable; only the symmetric diamond and the coin turn about the vertical.
@@ -88,10 +103,10 @@ void RegisterTileTemplates(engine::Engine& engine) {
         }
     }
 
-    store.Register("PlayerShip/Grid/BgQuad", [] {
+    store.Register("PlayerShip/Grid/BgQuad", [quadLook = BuiltOnce(MakeBgQuad)] {
         GameObject* root = GameObject::Create("BgQuad");
         auto* quad = root->AddComponent<game::BgQuad>();
-        ModelLook look = MakeBgQuad();
+        ModelLook look = quadLook();
         // Each quad flashes on its own, so each has its own material.
         look.materials = {std::make_shared<engine::Material>(*look.materials.front())};
         quad->material = look.materials.front();

@@ -11,6 +11,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FramePacer.hpp"
+#include "engine/platform/FrameTimes.hpp"
 #include "engine/platform/Screenshot.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
 #include "engine/render/null/NullRenderer.hpp"
@@ -199,8 +200,7 @@ int GameWindow::Run() {
     const double firstStep = 1.0 / (options_.fps > 0 ? options_.fps : 60);
     auto previousStart = Clock::now();
     int frames = 0;
-    double workSeconds = 0.0;
-    int measured = 0;
+    FrameTimes times;
     int exitCode = 0;
     // The achieved rate counts from the second frame on, for the same reason as the mean frame time.
     std::optional<Clock::time_point> steadyFrom;
@@ -241,19 +241,15 @@ int GameWindow::Run() {
         }
         SDL_GL_SwapWindow(window_);
         // The first frame pays for uploads and shader compilation; the mean is of the steady ones.
-        if (frames > 1) {
-            workSeconds += std::chrono::duration<double>(Clock::now() - start).count();
-            ++measured;
-        }
+        if (frames > 1) times.Add(std::chrono::duration<double>(Clock::now() - start).count());
         if (last) break;
         FramePacer::Sleep(pacer.Delay(Seconds(Clock::now())));
     }
     if (options_.reportFrameTime) {
-        std::printf("mean frame time: %.3f ms over %d frames\n",
-                    measured > 0 ? workSeconds * 1000.0 / measured : 0.0, measured);
+        times.Print();
         const double span =
             steadyFrom ? std::chrono::duration<double>(Clock::now() - *steadyFrom).count() : 0.0;
-        std::printf("frames per second: %.2f over %.1f s\n", span > 0.0 ? measured / span : 0.0, span);
+        std::printf("frames per second: %.2f over %.1f s\n", span > 0.0 ? times.count() / span : 0.0, span);
         std::fflush(stdout);
     }
     return exitCode;
