@@ -1,5 +1,6 @@
 #include "content/scenes/GameScene.hpp"
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -69,6 +70,26 @@ GameObject* MakeMeshObject(const std::string& name, GameObject* parent, std::sha
     return go;
 }
 
+// The scene's key light, baked into a copy of a mesh's vertex colours for an unlit material: the big, far
+// or half-hidden surfaces (the planets, the hull under the board) look lit for the price of unlit ones,
+// which a phone's few cores feel on every pixel they cover.
+constexpr glm::vec3 kSunEuler{40.0f, -25.0f, 0.0f};
+std::shared_ptr<engine::Mesh> Baked(const std::shared_ptr<engine::Mesh>& mesh, float ambient,
+                                    float strength) {
+    auto baked = std::make_shared<engine::Mesh>(*mesh);
+    if (baked->normals.size() != baked->vertices.size()) baked->RecalculateNormals();
+    if (baked->colors.size() != baked->vertices.size())
+        baked->colors.assign(baked->vertices.size(), glm::vec4(1.0f));
+    const glm::vec3 toSun = -(engine::EulerToQuat(kSunEuler) * glm::vec3(0.0f, 0.0f, 1.0f));
+    for (size_t i = 0; i < baked->vertices.size(); ++i) {
+        const float light =
+            ambient + strength * std::max(0.0f, glm::dot(glm::normalize(baked->normals[i]), toSun));
+        baked->colors[i] = glm::vec4(glm::vec3(baked->colors[i]) * light, baked->colors[i].a);
+    }
+    baked->MarkChanged();
+    return baked;
+}
+
 void SetLayer(GameObject* root, int layer) {
     root->layer = layer;
     for (engine::Transform* child : root->transform()->children()) SetLayer(child->gameObject(), layer);
@@ -107,16 +128,19 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     // The hull under the deck that carries the board.
     // Darker than the menu's ship, so the deck stays behind the tiles.
     auto hullMaterial =
-        std::make_shared<engine::Material>(engine::MaterialMode::Lit, glm::vec4{0.5f, 0.55f, 0.65f, 1.0f});
-    hullMaterial->smoothness = 0.55f;
+        std::make_shared<engine::Material>(engine::MaterialMode::Unlit, glm::vec4{0.5f, 0.55f, 0.65f, 1.0f});
     auto glowMaterial = std::make_shared<engine::Material>(engine::MaterialMode::Additive);
     glowMaterial->emission = glm::vec3(1.6f);
-    GameObject* hull = MakeMeshObject("Hull", ship, MakePlayerShip(), {hullMaterial, glowMaterial});
+    // The hull is seen from a fixed side and mostly through the plate: baked light is enough.
+    GameObject* hull =
+        MakeMeshObject("Hull", ship, Baked(MakePlayerShip(), 0.35f, 0.9f), {hullMaterial, glowMaterial});
     hull->transform()->localPosition = {0.0f, -0.35f, 1.4f};
     hull->transform()->localScale = glm::vec3(3.0f);
 
     // The board's plate, under the grid the board builds at (0, 1, 3.15), turned flat onto the deck.
     ModelLook plate = MakeGridPlate();
+    // The plate covers half the screen; it needs no light of its own.
+    plate.materials.front()->mode = engine::MaterialMode::UnlitTransparent;
     GameObject* gridQuad = MakeMeshObject("GridQuad", ship, plate.mesh, plate.materials);
     gridQuad->transform()->localPosition = {0.0f, 0.84f, 1.75f};
     gridQuad->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
@@ -197,10 +221,9 @@ GameObject* BuildDecoration(int world, const WorldLook& look) {
             .Lathe(content::Place({0.0f, 0.0f, 0.0f}, glm::vec3(62.0f, 0.0f, 18.0f)),
                    {{1.45f, -0.01f}, {2.3f, -0.01f}, {2.3f, 0.01f}, {1.45f, 0.01f}, {1.45f, -0.01f}}, 64);
     }
-    auto surface = std::make_shared<engine::Material>(engine::MaterialMode::Lit);
-    surface->smoothness = 0.1f;
+    auto surface = std::make_shared<engine::Material>(engine::MaterialMode::Unlit);
     surface->emission = glm::vec3(look.glow) * 0.08f;
-    GameObject* body = MakeMeshObject("Planet", root, planet.Build("Planet"), {surface});
+    GameObject* body = MakeMeshObject("Planet", root, Baked(planet.Build("Planet"), 0.12f, 1.0f), {surface});
     body->transform()->localPosition = look.at;
     body->transform()->localScale = glm::vec3(look.radius);
     body->AddComponent<game::AutoRotateScript>()->ROTATION_SPEED = {0.0f, 0.02f, 0.0f};
@@ -298,7 +321,7 @@ void BuildScene() {
     game->GameCamera = skyObject;
 
     GameObject* sun = GameObject::Create("Sun");
-    sun->transform()->SetEulerAngles({40.0f, -25.0f, 0.0f});
+    sun->transform()->SetEulerAngles(kSunEuler);
     auto* key = sun->AddComponent<engine::Light>();
     key->type = engine::LightType::Directional;
     key->color = {1.0f, 0.95f, 0.88f, 1.0f};

@@ -12,10 +12,11 @@ class Texture2D;
 
 // How a material's surface reaches the screen.
 enum class MaterialMode {
-    Lit,          // opaque, shaded by the scene's lights
-    Unlit,        // opaque, its own colour only
-    Transparent,  // alpha-blended over what is behind it, shaded by the lights
-    Additive,     // adds its colour to what is behind it (glows, beams, sparks)
+    Lit,               // opaque, shaded by the scene's lights
+    Unlit,             // opaque, its own colour only
+    Transparent,       // alpha-blended over what is behind it, shaded by the lights
+    Additive,          // adds its colour to what is behind it (glows, beams, sparks)
+    UnlitTransparent,  // alpha-blended like Transparent, its own colour only (cheap panes and plates)
 };
 
 // The look of a surface, shared by every renderer that holds it (so changing one shared material changes
@@ -28,13 +29,13 @@ public:
 
     std::string name;
     MaterialMode mode = MaterialMode::Lit;
-    glm::vec4 color{1.0f};                // "_BaseColor"; alpha matters for Transparent and Additive
-    std::shared_ptr<Texture2D> texture;   // "_BaseMap"; none samples as white
-    glm::vec2 textureOffset{0.0f};        // added to the uvs after tiling; scroll it to move the picture
-    glm::vec2 textureScale{1.0f};         // tiling
-    glm::vec3 emission{0.0f};             // "_EmissionColor"; may exceed 1 for a strong glow
-    float smoothness = 0.35f;             // 0 matte .. 1 glossy highlights (lit modes)
-    bool cull = true;                     // false draws both sides of each triangle
+    glm::vec4 color{1.0f};               // "_BaseColor"; alpha matters for Transparent and Additive
+    std::shared_ptr<Texture2D> texture;  // "_BaseMap"; none samples as white
+    glm::vec2 textureOffset{0.0f};       // added to the uvs after tiling; scroll it to move the picture
+    glm::vec2 textureScale{1.0f};        // tiling
+    glm::vec3 emission{0.0f};            // "_EmissionColor"; may exceed 1 for a strong glow
+    float smoothness = 0.35f;            // 0 matte .. 1 glossy highlights (lit modes)
+    bool cull = true;                    // false draws both sides of each triangle
 
     // Scrolls a texture by property name ("_BaseMap" or "_MainTex"); unknown names are ignored.
     void SetTextureOffset(std::string_view property, glm::vec2 offset);
@@ -44,7 +45,10 @@ public:
     glm::vec4 GetColor(std::string_view property) const;
 
     // Drawn after the opaque geometry, back to front, without writing depth.
-    bool transparent() const { return mode == MaterialMode::Transparent || mode == MaterialMode::Additive; }
+    bool transparent() const {
+        return mode == MaterialMode::Transparent || mode == MaterialMode::Additive ||
+               mode == MaterialMode::UnlitTransparent;
+    }
     // Shaded by lights.
     bool lit() const { return mode == MaterialMode::Lit || mode == MaterialMode::Transparent; }
 };

@@ -144,9 +144,9 @@ struct StreamBuffer {
 };
 
 struct SurfaceUniforms {
-    GLint model, normalMatrix, viewProjection, uvTransform, color, emission, texture, useTexture, lit, softDot,
-        smoothness, eye, ambient, exposure, directionalCount, directionalDirection, directionalRadiance,
-        pointCount, pointPositionRange, pointRadiance;
+    GLint model, normalMatrix, viewProjection, uvTransform, color, emission, texture, useTexture, lit,
+        softDot, smoothness, eye, ambient, exposure, directionalCount, directionalDirection,
+        directionalRadiance, pointCount, pointPositionRange, pointRadiance;
 };
 
 // Something drawn in the transparent pass, with its distance for sorting.
@@ -199,13 +199,14 @@ struct GlesRenderer::Impl {
     ~Impl();
 
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
-    // Meshes get mipmaps (they shrink with distance); UI pictures are drawn near their own size and skip them.
+    // Meshes get mipmaps (they shrink with distance); UI pictures are drawn near their own size and skip
+    // them.
     GLuint TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps = false);
     GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& target);
     void Sweep();
 
-    void DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi, float time,
-                    int screenWidth, int screenHeight);
+    void DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi,
+                    float time, int screenWidth, int screenHeight);
     void SetLights(const RenderList& list, const glm::vec3& eye, const RenderSettings& settings);
     void SelectLights(const glm::vec3& centre, float radius);
     void BindMaterial(const Material* material, bool softDot);
@@ -222,10 +223,26 @@ bool GlesRenderer::Impl::Build(std::string* error) {
     if (!ui.Build("ui", gles::kUiVertex, gles::kUiFragment, error)) return false;
     if (!starfield.Build(error)) return false;
     auto u = [&](const char* name) { return surface.Uniform(name); };
-    s = {u("uModel"), u("uNormalMatrix"), u("uViewProjection"), u("uUvTransform"), u("uColor"), u("uEmission"),
-         u("uTexture"), u("uUseTexture"), u("uLit"), u("uSoftDot"), u("uSmoothness"), u("uEye"), u("uAmbient"),
-         u("uExposure"), u("uDirectionalCount"), u("uDirectionalDirection"), u("uDirectionalRadiance"),
-         u("uPointCount"), u("uPointPositionRange"), u("uPointRadiance")};
+    s = {u("uModel"),
+         u("uNormalMatrix"),
+         u("uViewProjection"),
+         u("uUvTransform"),
+         u("uColor"),
+         u("uEmission"),
+         u("uTexture"),
+         u("uUseTexture"),
+         u("uLit"),
+         u("uSoftDot"),
+         u("uSmoothness"),
+         u("uEye"),
+         u("uAmbient"),
+         u("uExposure"),
+         u("uDirectionalCount"),
+         u("uDirectionalDirection"),
+         u("uDirectionalRadiance"),
+         u("uPointCount"),
+         u("uPointPositionRange"),
+         u("uPointRadiance")};
     uiMatrix = ui.Uniform("uMatrix");
     uiTexture = ui.Uniform("uTexture");
 
@@ -405,7 +422,8 @@ void GlesRenderer::Impl::Sweep() {
 // ---------------------------------------------------------------------------------------------------------
 // Surface state
 
-void GlesRenderer::Impl::SetLights(const RenderList& list, const glm::vec3& eye, const RenderSettings& settings) {
+void GlesRenderer::Impl::SetLights(const RenderList& list, const glm::vec3& eye,
+                                   const RenderSettings& settings) {
     glm::vec3 directions[kMaxDirectionalLights], directionalRadiance[kMaxDirectionalLights];
     int directional = 0;
     std::vector<std::pair<float, const Light*>> points;
@@ -422,7 +440,8 @@ void GlesRenderer::Impl::SetLights(const RenderList& list, const glm::vec3& eye,
             points.emplace_back(-score, light);
         }
     }
-    std::stable_sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+    std::stable_sort(points.begin(), points.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
     cameraLights.clear();
     for (const auto& [score, light] : points) {
         cameraLights.push_back({glm::vec4(light->transform()->position(), light->range), light->radiance()});
@@ -490,7 +509,7 @@ void GlesRenderer::Impl::SetCull(bool on) {
 }
 
 void GlesRenderer::Impl::BlendFor(const Material* m) {
-    if (m && m->mode == MaterialMode::Transparent) {
+    if (m && (m->mode == MaterialMode::Transparent || m->mode == MaterialMode::UnlitTransparent)) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
         // Additive, and the default for lines and particles; the target's alpha stays as it was.
@@ -555,7 +574,8 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
 
     std::vector<size_t> order(particles.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    bool blended = system.material && system.material->mode == MaterialMode::Transparent;
+    bool blended = system.material && (system.material->mode == MaterialMode::Transparent ||
+                                       system.material->mode == MaterialMode::UnlitTransparent);
     if (blended) {
         // Alpha-blended smoke must go back to front; additive sparks may go in any order.
         std::vector<float> depth(particles.size());
@@ -642,7 +662,8 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
         };
         for (size_t q = 0; q < batch->quads.size(); ++q) {
             const UiQuad& quad = batch->quads[q];
-            GLuint texture = quad.renderTexture ? TargetFor(quad.renderTexture)->color : TextureFor(quad.texture);
+            GLuint texture =
+                quad.renderTexture ? TargetFor(quad.renderTexture)->color : TextureFor(quad.texture);
             if (q == 0) {
                 runTexture = texture;
             } else if (texture != runTexture) {
@@ -659,8 +680,9 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
 // ---------------------------------------------------------------------------------------------------------
 // A camera
 
-void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi,
-                                    float time, int screenWidth, int screenHeight) {
+void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
+                                    const std::vector<const UiBatch*>& worldUi, float time, int screenWidth,
+                                    int screenHeight) {
     GLuint framebuffer = 0;
     int width = screenWidth, height = screenHeight;
     if (camera.targetTexture) {
@@ -730,7 +752,8 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list, cons
         transparent.push_back({depthOf(mid), kLine, l, 0});
     }
     for (const ParticleSystem* p : list.particles) {
-        if (p->particleCount() == 0 || !RenderList::Sees(camera.cullingMask, p->gameObject()->layer)) continue;
+        if (p->particleCount() == 0 || !RenderList::Sees(camera.cullingMask, p->gameObject()->layer))
+            continue;
         transparent.push_back({depthOf(p->transform()->position()), kParticles, p, 0});
     }
     if (RenderList::Sees(camera.cullingMask, kUiLayer)) {
