@@ -125,7 +125,8 @@ private:
         float sourceVolume = 1.0f;
         uint64_t startOrder = 0;
     };
-    // A clip in the device's format. The chunk points into `pcm`, which the backend owns.
+    // A clip in the device's format. The chunk points into `pcm`, which the backend owns, or straight into
+    // the clip's samples when they need no conversion.
     struct Converted {
         std::shared_ptr<AudioClip> clip;  // kept so the key's address is never reused by another clip
         std::vector<Uint8> pcm;
@@ -168,15 +169,18 @@ private:
             if (needed < 0) {
                 LogWarning("Clip \"{}\" cannot be converted for the audio device: {}", clip->name,
                            SDL_GetError());
+            } else if (bytes > 0 && !needed) {
+                // Already in the device's format: the mixer plays the clip's own samples, which stay put
+                // while the clip is held here, instead of a copy (the songs are megabytes each).
+                converted.chunk =
+                    Mix_QuickLoad_RAW(reinterpret_cast<Uint8*>(clip->samples.data()), Uint32(bytes));
             } else if (bytes > 0) {
-                converted.pcm.resize(needed ? bytes * size_t(cvt.len_mult) : bytes);
+                converted.pcm.resize(bytes * size_t(cvt.len_mult));
                 std::memcpy(converted.pcm.data(), clip->samples.data(), bytes);
-                if (needed) {
-                    cvt.buf = converted.pcm.data();
-                    cvt.len = int(bytes);
-                    SDL_ConvertAudio(&cvt);
-                    converted.pcm.resize(size_t(cvt.len_cvt));
-                }
+                cvt.buf = converted.pcm.data();
+                cvt.len = int(bytes);
+                SDL_ConvertAudio(&cvt);
+                converted.pcm.resize(size_t(cvt.len_cvt));
                 converted.chunk = Mix_QuickLoad_RAW(converted.pcm.data(), Uint32(converted.pcm.size()));
             }
         }
