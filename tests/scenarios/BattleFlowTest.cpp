@@ -97,7 +97,7 @@ protected:
 
 TEST_F(BattleFlow, TheShipWinsLevelOneTheAdvanceIsSavedAndThePopupTypesTheReward) {
     const fs::path prefs = FreshPrefs("battle-win.sqlite3");
-    Open(BattleLaunch(1).Autoplay().Prefs(prefs));
+    ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(1).Autoplay().Prefs(prefs)));
     ASSERT_EQ(profile().CURRENT_LEVEL, 0);
 
     ASSERT_TRUE(Until([&] { return game->roundWon(); }, kBattleSeconds));
@@ -130,7 +130,7 @@ TEST_F(BattleFlow, TheShipWinsLevelOneTheAdvanceIsSavedAndThePopupTypesTheReward
 }
 
 TEST_F(BattleFlow, TheBossFallsAfterItsSixExplosionsAndThePopupNamesItsClan) {
-    Open(BattleLaunch(10).Autoplay());
+    ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(10).Autoplay()));
     auto* fleet = GameObject::Find("Enemies")->GetComponent<game::EnemiesScript>();
     ASSERT_TRUE(fleet->BossLevel());
 
@@ -161,7 +161,7 @@ TEST_F(BattleFlow, ADefeatSavesTheMoneyKeepsTheLevelAndShowsTheGameOverScreen) {
         store.SetInt("UnlockedLevels", 5);
         ASSERT_TRUE(store.Save());
     }
-    Open(BattleLaunch(3).Autoplay().Prefs(prefs));
+    ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(3).Autoplay().Prefs(prefs)));
     ASSERT_EQ(profile().MONEY, 40);
     ASSERT_EQ(profile().CURRENT_LEVEL, 2);
 
@@ -191,7 +191,7 @@ TEST_F(BattleFlow, ADefeatSavesTheMoneyKeepsTheLevelAndShowsTheGameOverScreen) {
 }
 
 TEST_F(BattleFlow, TheLocalAdRebirthsTheShipOnlyWhenWatchedToTheEnd) {
-    Open(BattleLaunch(1));
+    ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(1)));
     ASSERT_TRUE(Until(BoardReady, 10.0));
     const glm::quat homeRotation = game->transform()->rotation();
     PressQ();
@@ -242,7 +242,7 @@ TEST_F(BattleFlow, WithoutAnAdvertisementTheGameOverScreenOffersNoReward) {
     for (const char* mode : {"fail", "off"}) {
         SCOPED_TRACE(mode);
         const int failedLoads = log.count("Rewarded ad failed to load an ad with error : ");
-        Open(BattleLaunch(1).Ads(mode));
+        ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(1).Ads(mode)));
         ASSERT_TRUE(Until(BoardReady, 10.0));
         PressQ();
         ASSERT_TRUE(Until([&] { return Shown(game->GameOverCanvas); }, 5.0));
