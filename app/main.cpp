@@ -40,6 +40,7 @@ struct Options {
     bool mute = false;
     bool noAnalytics = false;
     bool reportFrameTime = false;
+    bool fixedStep = false;
     std::string logLevel = "info";
     std::string ads = "local";
     std::optional<int> level;
@@ -205,6 +206,7 @@ int RunWindowed(const Options& options) {
     windowOptions.width = options.width;
     windowOptions.height = options.height;
     windowOptions.fps = options.fps;
+    windowOptions.fixedStep = options.fixedStep;
     windowOptions.frames = options.frames;
     windowOptions.screenshot = options.screenshot;
     if (!options.screenshot.empty() && !options.frames) windowOptions.frames = kScreenshotFrame;
@@ -249,6 +251,9 @@ int main(int argc, char** argv) {
     app.add_option("--fps", options.fps, "Frame rate cap when vsync does not pace (0: unpaced)");
     app.add_flag("--mute", options.mute, "No sound");
     app.add_flag("--no-analytics", options.noAnalytics, "Do not record the session-start event");
+    app.add_flag(
+        "--fixed-step", options.fixedStep,
+        "Advance a 60th of a second of game time per frame, as headless runs do (repeatable screenshots)");
     app.add_flag("--report-frame-time", options.reportFrameTime,
                  "Print the mean frame time (work per frame, without pacing) at exit");
     app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")

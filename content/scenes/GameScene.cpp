@@ -139,8 +139,10 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
 
     // The board's plate, under the grid the board builds at (0, 1, 3.15), turned flat onto the deck.
     ModelLook plate = MakeGridPlate();
-    // The plate covers half the screen; it needs no light of its own.
-    plate.materials.front()->mode = engine::MaterialMode::UnlitTransparent;
+    // The plate covers half the screen; it needs no light of its own. It is drawn opaque, with the opaque
+    // things, so every glow on the board (the selected tile's halo, a hit's flash) lands on top of it
+    // whichever row it is in, and the hull under it costs nothing where it does not show.
+    plate.materials.front()->mode = engine::MaterialMode::Unlit;
     GameObject* gridQuad = MakeMeshObject("GridQuad", ship, plate.mesh, plate.materials);
     gridQuad->transform()->localPosition = {0.0f, 0.84f, 1.75f};
     gridQuad->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});

@@ -197,7 +197,7 @@ bool GameWindow::PumpEvents(bool* screenshotRequested) {
 int GameWindow::Run() {
     using Clock = std::chrono::steady_clock;
     FramePacer pacer(options_.fps);
-    const double firstStep = 1.0 / (options_.fps > 0 ? options_.fps : 60);
+    const double firstStep = options_.fixedStep ? 1.0 / 60.0 : 1.0 / (options_.fps > 0 ? options_.fps : 60);
     auto previousStart = Clock::now();
     int frames = 0;
     FrameTimes times;
@@ -208,7 +208,9 @@ int GameWindow::Run() {
         const auto start = Clock::now();
         bool screenshot = false;
         if (!PumpEvents(&screenshot)) break;
-        double dt = frames == 0 ? firstStep : std::chrono::duration<double>(start - previousStart).count();
+        double dt = frames == 0 || options_.fixedStep
+                        ? firstStep
+                        : std::chrono::duration<double>(start - previousStart).count();
         if (frames == 1) steadyFrom = start;
         previousStart = start;
 

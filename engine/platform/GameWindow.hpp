@@ -21,6 +21,9 @@ struct WindowOptions {
     int height = 960;
     // Frame-rate cap where vsync does not pace the loop; 0 runs unpaced (and asks for no vsync).
     int fps = 60;
+    // Every frame advances game time by a 60th of a second whatever the clock says, so a windowed run
+    // plays exactly as a headless one with the same seed (screenshots of a chosen moment).
+    bool fixedStep = false;
     // Stop after this many frames (exit code 0).
     std::optional<int> frames;
     // Written after the last frame when set.
