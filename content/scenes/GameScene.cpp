@@ -40,7 +40,6 @@
 #include "game/player/WeaponSlot.hpp"
 #include "game/player/WeaponSlotVisualisation.hpp"
 #include "game/player/weapons/LaserScript.hpp"
-#include "game/visual_effects/AutoRotateScript.hpp"
 #include "game/visual_effects/CockpitLight.hpp"
 #include "game/visual_effects/MeshSplitScript.hpp"
 #include "game/visual_effects/ShakeScript.hpp"
@@ -228,7 +227,6 @@ GameObject* BuildDecoration(int world, const WorldLook& look) {
     GameObject* body = MakeMeshObject("Planet", root, Baked(planet.Build("Planet"), 0.12f, 1.0f), {surface});
     body->transform()->localPosition = look.at;
     body->transform()->localScale = glm::vec3(look.radius);
-    body->AddComponent<game::AutoRotateScript>()->ROTATION_SPEED = {0.0f, 0.02f, 0.0f};
     // A rim of the clan's glow from a light behind the planet.
     GameObject* rim = GameObject::Create("RimLight", root->transform());
     rim->transform()->localPosition =
