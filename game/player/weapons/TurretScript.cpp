@@ -8,6 +8,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
+#include "game/player/weapons/BoltShots.hpp"
 
 namespace game {
 
@@ -18,8 +19,6 @@ constexpr float kTracerPower = 3.5f;
 constexpr float kTracerSpeed = 7.0f;
 constexpr float kTracerLength = 5.0f;
 constexpr float kBurstInterval = 0.25f;
-// The hit counts once the tracer's tail is this close to where it was aimed.
-constexpr float kHitDistance = 1.0f;
 
 }  // namespace
 
@@ -53,34 +52,13 @@ engine::Routine TurretScript::addShots() {
 void TurretScript::addShot() {
     // With the enemy's ship gone there is nothing to aim at; the rest of the burst stays silent.
     if (!enemy) return;
-    TurretShot shot;
-    shot.Begin = origPos;
-    shot.Target = enemy->transform()->position();
-    shot.End = engine::MoveTowards(shot.Begin, shot.Target, kTracerLength);
-    engine::GameObject* tracer = engine::GameObject::Create("TurretShot");
-    auto* line = tracer->AddComponent<engine::LineRenderer>();
-    line->material = mat;
-    line->SetPositions({shot.Begin, shot.End});
-    line->SetEnabled(true);
-    shot.GO = tracer;
-    shot.Line = line;
+    turretShots.push_back(
+        bolts::Launch<TurretShot>("TurretShot", origPos, enemy->transform()->position(), kTracerLength, mat));
     if (ah) ah->playTurret();
-    turretShots.push_back(shot);
 }
 
 void TurretScript::DoUpdate() {
-    // Every tracer advances once a step, also when an earlier one arrives in the same step.
-    for (size_t i = 0; i < turretShots.size();) {
-        TurretShot& shot = turretShots[i];
-        shot.Begin = engine::MoveTowards(shot.Begin, shot.Target, projectileSpeed);
-        shot.End = engine::MoveTowards(shot.End, shot.Target, projectileSpeed);
-        if (shot.Line) shot.Line->SetPositions({shot.Begin, shot.End});
-        if (glm::distance(shot.Begin, shot.Target) >= kHitDistance) {
-            ++i;
-            continue;
-        }
-        if (shot.GO) engine::Object::Destroy(shot.GO.get());
-        turretShots.erase(turretShots.begin() + std::ptrdiff_t(i));
+    for (int hits = bolts::Advance(turretShots, projectileSpeed); hits > 0; --hits) {
         if (enemy) enemy->GotHit(power);
     }
 }
