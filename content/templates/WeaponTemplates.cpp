@@ -24,8 +24,8 @@ using game::WeaponType;
 
 // A slot's weapon object that only holds the weapon (the beams, the missile launcher) waits out of sight.
 constexpr glm::vec3 kOutOfSight{0.0f, -60.0f, 0.0f};
-constexpr float kMissileSize = 0.55f;
-constexpr float kSlugSize = 0.7f;
+constexpr float kMissileSize = 1.8f;
+constexpr float kSlugSize = 1.6f;
 
 GameObject* WithModel(GameObject* go, WeaponType type, float size) {
     ModelLook look = MakeWeaponModel(type);
