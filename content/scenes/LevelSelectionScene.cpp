@@ -79,7 +79,7 @@ const std::array<WorldLook, kWorldScenes> kLooks = {{
      .ambient = {0.12f, 0.2f, 0.16f},
      .dust = {0.45f, 1.0f, 0.7f, 0.7f},
      .planets =
-         {{{280.0f, 210.0f, 1000.0f}, 170.0f, {0.28f, 0.72f, 0.45f, 1.0f}, {0.18f, 0.5f, 0.42f, 1.0f}, false},
+         {{{300.0f, 200.0f, 1100.0f}, 150.0f, {0.28f, 0.72f, 0.45f, 1.0f}, {0.18f, 0.5f, 0.42f, 1.0f}, false},
           {{-190.0f, 140.0f, 760.0f},
            26.0f,
            {0.55f, 0.85f, 0.75f, 1.0f},
@@ -93,7 +93,7 @@ const std::array<WorldLook, kWorldScenes> kLooks = {{
      .ambient = {0.12f, 0.15f, 0.24f},
      .dust = {0.55f, 0.82f, 1.0f, 0.75f},
      .planets =
-         {{{-220.0f, 230.0f, 950.0f}, 135.0f, {0.42f, 0.6f, 1.0f, 1.0f}, {0.75f, 0.88f, 1.0f, 1.0f}, true},
+         {{{-300.0f, 170.0f, 1300.0f}, 80.0f, {0.42f, 0.6f, 1.0f, 1.0f}, {0.75f, 0.88f, 1.0f, 1.0f}, true},
           {{230.0f, 150.0f, 820.0f}, 22.0f, {0.7f, 0.75f, 0.85f, 1.0f}, {0.5f, 0.55f, 0.7f, 1.0f}, false}}},
 }};
 
@@ -153,7 +153,17 @@ void BuildDust(GameObject* camera, const glm::vec4& colour) {
 void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsDOScript* catalogue) {
     GameObject* canvas = MakeCanvas("LevelSelectionCanvas");
 
-    // The world, named after its clan.
+    // The world, named after its clan, on a band of shade so a planet or a far group behind it never
+    // swallows the name.
+    // The band fades out downwards in a few steps, so it has no edge to see.
+    constexpr float kShadeAlpha[] = {0.5f, 0.32f, 0.18f, 0.08f};
+    for (int step = 0; step < 4; ++step) {
+        const float height = 250.0f + 30.0f * float(step);
+        MakeImage(canvas, "TitleShade" + std::to_string(step),
+                  {{0.5f, 1.0f}, {0.0f, -height * 0.5f}, {1400.0f, height}},
+                  {0.01f, 0.015f, 0.035f, kShadeAlpha[step] - (step < 3 ? kShadeAlpha[step + 1] : 0.0f)})
+            ->raycastTarget = false;
+    }
     const std::string clan = catalogue ? catalogue->GetEnemyClan(world).Name : "";
     MakeText(canvas, "WorldText", {{0.5f, 1.0f}, {0.0f, -110.0f}, {1000.0f, 60.0f}},
              "WORLD " + std::to_string(world), 40, palette::kAmber, engine::TextAnchor::MiddleCenter, true);
@@ -167,13 +177,15 @@ void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsD
     GameObject* card =
         MakePanel(canvas, "LevelInfoPanel", {{0.5f, 0.0f}, {0.0f, 660.0f}, {960.0f, 470.0f}})->gameObject();
     engine::Text* header =
-        MakeText(card, "LevelInfoHeaderText", {{0.5f, 1.0f}, {0.0f, -105.0f}, {860.0f, 140.0f}}, "", 52,
+        MakeText(card, "LevelInfoHeaderText", {{0.5f, 1.0f}, {0.0f, -105.0f}, {880.0f, 140.0f}}, "", 46,
                  palette::kAmber, engine::TextAnchor::UpperLeft, true);
     header->lineSpacing = 1.1f;
+    // Two lines whatever the clan's noun: the longest, "Level #30, armada members: 5", fits unbroken.
+    header->wrap = false;
     header->raycastTarget = false;
-    MakeImage(card, "Rule", {{0.5f, 1.0f}, {0.0f, -182.0f}, {860.0f, 3.0f}}, palette::kPanelEdge, 1.5f)
+    MakeImage(card, "Rule", {{0.5f, 1.0f}, {0.0f, -182.0f}, {880.0f, 3.0f}}, palette::kPanelEdge, 1.5f)
         ->raycastTarget = false;
-    engine::Text* list = MakeText(card, "LevelInfoText", {{0.5f, 1.0f}, {0.0f, -322.0f}, {860.0f, 250.0f}},
+    engine::Text* list = MakeText(card, "LevelInfoText", {{0.5f, 1.0f}, {0.0f, -322.0f}, {880.0f, 250.0f}},
                                   "", 36, palette::kText, engine::TextAnchor::UpperLeft);
     list->lineSpacing = 1.12f;
     list->raycastTarget = false;

@@ -24,7 +24,10 @@ constexpr int kFighterTypes = 10;
 // wedge of a level's group puts neighbours 2 apart, so fighters stand apart and a lone boss fills the view.
 constexpr float kSelectionScale = 0.15f;
 constexpr float kFighterRadius = 0.6f;
-constexpr float kBossRadius = 1.9f;
+constexpr float kBossRadius = 1.35f;
+// The model floats this far (in the world, once scaled) above the point the level selection places it at:
+// its camera looks a little below the groups, and the level's card covers the lower half of the screen.
+constexpr float kLift = 1.0f;
 // Nose towards the camera behind the group, dipped so the player sees the top of the hull.
 constexpr glm::vec3 kFacingCamera{22.0f, 180.0f, 0.0f};
 
@@ -34,6 +37,7 @@ GameObject* BuildPreview(const std::string& name, std::shared_ptr<engine::Mesh> 
     root->AddComponent<game::SinusoidalMovement>();
 
     GameObject* mesh = GameObject::Create("Mesh", root->transform());
+    mesh->transform()->localPosition = {0.0f, kLift / kSelectionScale, 0.0f};
     mesh->transform()->SetLocalEulerAngles(kFacingCamera);
     mesh->transform()->localScale = glm::vec3(radius / (kSelectionScale * modelRadius));
     auto* renderer = mesh->AddComponent<engine::MeshRenderer>();
