@@ -1,12 +1,14 @@
 #include "content/Content.hpp"
 
 #include "content/scenes/GameScene.hpp"
+#include "content/scenes/LevelSelectionScene.hpp"
 #include "content/scenes/MainMenuScene.hpp"
 #include "content/scenes/ModelGalleryScene.hpp"
 #include "content/scenes/RenderTestScene.hpp"
 #include "content/scenes/StartupScene.hpp"
 #include "content/sounds/SoundLoader.hpp"
 #include "content/templates/EnemyTemplates.hpp"
+#include "content/templates/PreviewTemplates.hpp"
 #include "content/templates/TileTemplates.hpp"
 #include "content/templates/WeaponTemplates.hpp"
 #include "engine/core/Engine.hpp"
@@ -19,9 +21,11 @@ void RegisterAll(engine::Engine& engine) {
     RegisterStartupScene(engine);
     RegisterMainMenuScene(engine);
     RegisterGameScene(engine);
+    RegisterLevelSelectionScenes(engine);
     RegisterTileTemplates(engine);
     RegisterWeaponTemplates(engine);
     RegisterEnemyTemplates(engine);
+    RegisterPreviewTemplates(engine);
     RegisterRenderTestScene(engine);
     RegisterModelGalleryScene(engine);
 }

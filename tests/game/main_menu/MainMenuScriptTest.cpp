@@ -172,12 +172,10 @@ TEST_F(MainMenu, EnteringTheMenuAgainKeepsOneProfileObject) {
     EXPECT_EQ(GameObject::Find("AudioHandler")->scene(), &engine.persistentScene());
 }
 
-TEST_F(MainMenu, SelectingAWorldWithoutALevelSelectionSaysSoAndStays) {
+TEST_F(MainMenu, SelectingAWorldOpensItsLevelSelection) {
     menu->ShowWorldSelectionCanvas();
-    engine::LogCapture capture;
     menu->LoadLevelSelection();
     engine.Frame(1.0 / 60.0);
     EXPECT_EQ(profile().CURRENT_WORLD, 1);
-    EXPECT_EQ(capture.count("levelselectionworld1"), 1);
-    EXPECT_EQ(engine.activeScene().name(), "mainmenu");
+    EXPECT_EQ(engine.activeScene().name(), "levelselectionworld1");
 }
