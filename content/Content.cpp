@@ -5,8 +5,10 @@
 #include "content/scenes/ModelGalleryScene.hpp"
 #include "content/scenes/RenderTestScene.hpp"
 #include "content/scenes/StartupScene.hpp"
+#include "content/scenes/UpgradeScene.hpp"
 #include "content/sounds/SoundLoader.hpp"
 #include "content/templates/EnemyTemplates.hpp"
+#include "content/templates/PopupTemplates.hpp"
 #include "content/templates/TileTemplates.hpp"
 #include "content/templates/WeaponTemplates.hpp"
 #include "engine/core/Engine.hpp"
@@ -19,9 +21,11 @@ void RegisterAll(engine::Engine& engine) {
     RegisterStartupScene(engine);
     RegisterMainMenuScene(engine);
     RegisterGameScene(engine);
+    RegisterUpgradeScene(engine);
     RegisterTileTemplates(engine);
     RegisterWeaponTemplates(engine);
     RegisterEnemyTemplates(engine);
+    RegisterPopupTemplates(engine);
     RegisterRenderTestScene(engine);
     RegisterModelGalleryScene(engine);
 }
