@@ -155,8 +155,9 @@ game::UpgradeController* MakeRow(GameObject* panel, const RowSpec& spec, float t
                                 {{0.5f, 1.0f}, {0.0f, top - kRowHeight * 0.5f}, {kRowWidth, kRowHeight}});
     MakeText(row, "Name", {{0.0f, 0.5f}, {230.0f, 46.0f}, {400.0f, 56.0f}}, spec.name, 44, palette::kText,
              engine::TextAnchor::MiddleLeft, true);
-    MakeText(row, "Caption", {{0.0f, 0.5f}, {230.0f, 2.0f}, {400.0f, 40.0f}}, spec.caption, 28,
-             palette::kTextDim, engine::TextAnchor::MiddleLeft);
+    MakeText(row, "Caption", {{0.0f, 0.5f}, {250.0f, 2.0f}, {440.0f, 40.0f}}, spec.caption, 28,
+             palette::kTextDim, engine::TextAnchor::MiddleLeft)
+        ->wrap = false;
     // Frames first, so each indicator (named by its index, as the row looks them up) draws inside one.
     for (int i = 0; i < game::UpgradeController::kIndicators; ++i) {
         const glm::vec2 at{52.0f + 44.0f * float(i), -44.0f};
