@@ -315,7 +315,8 @@ void BuildScene() {
     auto* camera = cameraObject->AddComponent<engine::Camera>();
     camera->drawStarfield = true;
     camera->backgroundColor = {0.01f, 0.015f, 0.04f, 1.0f};
-    camera->fieldOfView = 60.0f;
+    // Wide enough that the weapon info popup beside a slot clears the money and back button at the top.
+    camera->fieldOfView = 70.0f;
 
     GameObject* sun = GameObject::Create("Sun");
     sun->transform()->SetEulerAngles({40.0f, 160.0f, 0.0f});
