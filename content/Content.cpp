@@ -6,8 +6,10 @@
 #include "content/scenes/ModelGalleryScene.hpp"
 #include "content/scenes/RenderTestScene.hpp"
 #include "content/scenes/StartupScene.hpp"
+#include "content/scenes/UpgradeScene.hpp"
 #include "content/sounds/SoundLoader.hpp"
 #include "content/templates/EnemyTemplates.hpp"
+#include "content/templates/PopupTemplates.hpp"
 #include "content/templates/PreviewTemplates.hpp"
 #include "content/templates/TileTemplates.hpp"
 #include "content/templates/WeaponTemplates.hpp"
@@ -26,6 +28,8 @@ void RegisterAll(engine::Engine& engine) {
     RegisterWeaponTemplates(engine);
     RegisterEnemyTemplates(engine);
     RegisterPreviewTemplates(engine);
+    RegisterUpgradeScene(engine);
+    RegisterPopupTemplates(engine);
     RegisterRenderTestScene(engine);
     RegisterModelGalleryScene(engine);
 }
