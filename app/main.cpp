@@ -23,6 +23,7 @@
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/FrameTimes.hpp"
 #include "engine/platform/GameWindow.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/render/null/NullRenderer.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -128,7 +129,8 @@ private:
 // The session-start event goes to a file beside the preferences, unless turned off or there is no file.
 void InstallAnalytics(engine::Engine& engine) {
     const engine::EngineOptions& options = engine.options();
-    if (!options.analytics || options.prefsPath.empty()) return;
+    // A save folder the game may not write takes no analytics file either.
+    if (!options.analytics || options.prefsPath.empty() || !engine.prefs().writable()) return;
     engine.SetAnalytics(std::make_shared<engine::LocalAnalytics>(
         options.prefsPath.parent_path() / "analytics.jsonl", STARBOARD_VERSION));
 }

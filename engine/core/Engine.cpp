@@ -39,7 +39,9 @@ Engine::Engine(EngineOptions options)
       previous_(current_) {
     current_ = this;
     persistent_->rank_ = 1;
-    prefs_ = std::make_unique<PrefsStore>(options_.prefsPath);
+    prefs_ = std::make_unique<PrefsStore>(options_.prefsPath, options_.prefsReadOnly
+                                                                  ? PrefsStore::Access::ReadOnly
+                                                                  : PrefsStore::Access::Automatic);
 }
 
 Engine::~Engine() {

@@ -56,6 +56,8 @@ struct EngineOptions {
     std::optional<uint32_t> seed;
     // The preference file; empty keeps preferences in memory only.
     std::filesystem::path prefsPath;
+    // Opens the preference file read-only whatever its permissions: nothing of the run reaches it.
+    bool prefsReadOnly = false;
     int width = 540;
     int height = 960;
     // No sound at all (--mute): the platform installs no audio backend.

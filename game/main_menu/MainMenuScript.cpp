@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
@@ -46,6 +47,15 @@ void MainMenuScript::Start() {
     Show(StatisticsPopup, false);
     Show(WorldSelectionCanvas, false);
     Show(MainCanvas, true);
+    showSaveWarning();
+}
+
+void MainMenuScript::showSaveWarning() {
+    if (!SaveWarning) return;
+    // The player is told once, where every session begins, rather than after each lost save.
+    const std::string problem = engine::PlayerPrefs::SavingBlocked();
+    SaveWarning->gameObject()->SetActive(!problem.empty());
+    if (!problem.empty()) SaveWarning->text = "Progress cannot be saved: " + problem;
 }
 
 void MainMenuScript::Update() {

@@ -5,6 +5,10 @@
 #include "engine/core/Ref.hpp"
 #include "game/main_menu/BossSelection.hpp"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class AudioHandlerScript;
@@ -24,6 +28,9 @@ public:
     engine::Ref<engine::GameObject> SelectButton;
     engine::Ref<engine::GameObject> LockedButton;
     engine::Ref<game::BossSelection> BossSelection;
+    // A dim line under the tagline, shown only when this session's progress cannot be saved; its text
+    // says why.
+    engine::Ref<engine::Text> SaveWarning;
 
     // Found when it first runs.
     engine::Ref<engine::GameObject> PDO;
@@ -64,6 +71,7 @@ public:
 
 private:
     void playClick();
+    void showSaveWarning();
     void startSlide();
 };
 
