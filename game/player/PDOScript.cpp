@@ -15,6 +15,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
+#include "game/player/ProfileSaver.hpp"
 
 namespace game {
 
@@ -176,6 +177,7 @@ engine::GameObject* PDOScript::FindOrCreatePDO(std::string_view creator) {
     engine::GameObject* pdo = engine::GameObject::Create("PDO");
     auto* profile = pdo->AddComponent<PDOScript>();
     pdo->AddComponent<LevelsDOScript>();
+    pdo->AddComponent<ProfileSaver>();
     pdo->DontDestroyOnLoad();
     profile->LoadData();
     if (std::optional<int> number = LaunchLevel()) {

@@ -83,7 +83,8 @@ public:
     static int Saturate(int64_t value);
 
     // The scene object "PDO", made when there is none: the stored profile (defaults only where nothing is
-    // stored) and the level catalogue, kept alive across scene loads, with a launch --level applied. Every
+    // stored), the level catalogue and the saver that keeps the profile when the game is left, kept alive
+    // across scene loads, with a launch --level applied. Every
     // screen that may open first goes through here, so none saves a default profile over the player's
     // progress. `creator` names the screen in the log line "creating PDO in {creator}".
     static engine::GameObject* FindOrCreatePDO(std::string_view creator);
