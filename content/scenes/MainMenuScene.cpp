@@ -143,11 +143,24 @@ void BuildScene() {
     saveWarning->gameObject()->SetActive(false);
 
     GameObject* buttons =
-        MakeGroup(mainCanvas, "MainButtons", {{0.5f, 0.0f}, {0.0f, 470.0f}, {700.0f, 380.0f}});
-    MakeButton(buttons, "PlayButton", {{0.5f, 0.5f}, {0.0f, 85.0f}, {640.0f, 150.0f}}, "PLAY",
+        MakeGroup(mainCanvas, "MainButtons", {{0.5f, 0.0f}, {0.0f, 400.0f}, {700.0f, 520.0f}});
+    MakeButton(buttons, "PlayButton", {{0.5f, 0.5f}, {0.0f, 155.0f}, {640.0f, 150.0f}}, "PLAY",
                ButtonStyle::Primary, Call(menu, &MainMenuScript::ShowWorldSelectionCanvas));
-    MakeButton(buttons, "StatisticsButton", {{0.5f, 0.5f}, {0.0f, -95.0f}, {640.0f, 126.0f}}, "STATISTICS",
+    MakeButton(buttons, "StatisticsButton", {{0.5f, 0.5f}, {0.0f, -25.0f}, {640.0f, 126.0f}}, "STATISTICS",
                ButtonStyle::Secondary, Call(menu, &MainMenuScript::ShowStatistics));
+    // The two settings, small, under the statistics; each label says the setting's state.
+    auto labelOf = [](engine::Button* button) {
+        engine::Text* label =
+            button->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>();
+        label->fontSize = 36;
+        return label;
+    };
+    menu->MusicButtonText =
+        labelOf(MakeButton(buttons, "MusicButton", {{0.5f, 0.5f}, {-165.0f, -165.0f}, {310.0f, 96.0f}},
+                           "MUSIC ON", ButtonStyle::Secondary, Call(menu, &MainMenuScript::ToggleMusic)));
+    menu->SoundButtonText =
+        labelOf(MakeButton(buttons, "SoundButton", {{0.5f, 0.5f}, {165.0f, -165.0f}, {310.0f, 96.0f}},
+                           "SOUND ON", ButtonStyle::Secondary, Call(menu, &MainMenuScript::ToggleSound)));
 
     GameObject* popup = MakeFullGroup(mainCanvas, "StatisticsPopup");
     engine::Image* shade = MakeImage(popup, "Shade", {}, palette::kShade);

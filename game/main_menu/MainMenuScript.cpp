@@ -48,6 +48,7 @@ void MainMenuScript::Start() {
     Show(WorldSelectionCanvas, false);
     Show(MainCanvas, true);
     showSaveWarning();
+    updateSettingLabels();
 }
 
 void MainMenuScript::showSaveWarning() {
@@ -129,6 +130,40 @@ void MainMenuScript::LoadLevelSelection() {
     if (playerData->UNLOCKED_LEVELS < BossSelection->GetRequiredLevel(selectedBoss)) return;
     playerData->CURRENT_WORLD = selectedBoss + 1;
     engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(playerData->CURRENT_WORLD));
+}
+
+void MainMenuScript::ToggleMusic() {
+    const bool on =
+        !(ah ? ah->musicOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kMusicSetting));
+    if (ah) {
+        ah->SetMusicOn(on);
+    } else {
+        AudioHandlerScript::StoreSetting(AudioHandlerScript::kMusicSetting, on);
+    }
+    playClick();
+    updateSettingLabels();
+}
+
+void MainMenuScript::ToggleSound() {
+    const bool on =
+        !(ah ? ah->soundOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kSoundSetting));
+    if (ah) {
+        ah->SetSoundOn(on);
+    } else {
+        AudioHandlerScript::StoreSetting(AudioHandlerScript::kSoundSetting, on);
+    }
+    // After the switch: the click is the first sound turned back on, and none when turned off.
+    playClick();
+    updateSettingLabels();
+}
+
+void MainMenuScript::updateSettingLabels() {
+    const bool music =
+        ah ? ah->musicOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kMusicSetting);
+    const bool sound =
+        ah ? ah->soundOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kSoundSetting);
+    if (MusicButtonText) MusicButtonText->text = music ? "MUSIC ON" : "MUSIC OFF";
+    if (SoundButtonText) SoundButtonText->text = sound ? "SOUND ON" : "SOUND OFF";
 }
 
 void MainMenuScript::updateButtonStates() {

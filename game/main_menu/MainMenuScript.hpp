@@ -31,6 +31,9 @@ public:
     // A dim line under the tagline, shown only when this session's progress cannot be saved; its text
     // says why.
     engine::Ref<engine::Text> SaveWarning;
+    // The labels of the music and sound toggles, which say the setting's state.
+    engine::Ref<engine::Text> MusicButtonText;
+    engine::Ref<engine::Text> SoundButtonText;
 
     // Found when it first runs.
     engine::Ref<engine::GameObject> PDO;
@@ -66,12 +69,16 @@ public:
     void NextBoss();
     void PrevBoss();
     void LoadLevelSelection();
+    // Turn the music or the sound effects on or off, at once and for the next start too.
+    void ToggleMusic();
+    void ToggleSound();
 
     void updateButtonStates();
 
 private:
     void playClick();
     void showSaveWarning();
+    void updateSettingLabels();
     void startSlide();
 };
 
