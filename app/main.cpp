@@ -1,6 +1,7 @@
 // Starboard: command line, backend choice and the main loop.
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <ctime>
 #include <filesystem>
@@ -23,6 +24,7 @@
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/FrameTimes.hpp"
 #include "engine/platform/GameWindow.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/render/null/NullRenderer.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -50,6 +52,23 @@ struct Options {
 };
 
 constexpr int kUsageError = 2;
+
+// Set by SIGINT and SIGTERM: the run ends before its next frame as if the player had closed the window,
+// so the game hears that it is quitting and saves.
+volatile std::sig_atomic_t gStopRequested = 0;
+
+void RequestStop(int) { gStopRequested = 1; }
+
+void CatchStopSignals() {
+    struct sigaction action {};
+    action.sa_handler = RequestStop;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    // SDL would otherwise turn the signals into a quit event of its own, only while its events run.
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+}
 // The scene whose first frame ends the start-up.
 constexpr const char* kMenuScene = "mainmenu";
 // Headless runs step the game by a fixed 60th of a second per frame.
@@ -128,7 +147,8 @@ private:
 // The session-start event goes to a file beside the preferences, unless turned off or there is no file.
 void InstallAnalytics(engine::Engine& engine) {
     const engine::EngineOptions& options = engine.options();
-    if (!options.analytics || options.prefsPath.empty()) return;
+    // A save folder the game may not write takes no analytics file either.
+    if (!options.analytics || options.prefsPath.empty() || !engine.prefs().writable()) return;
     engine.SetAnalytics(std::make_shared<engine::LocalAnalytics>(
         options.prefsPath.parent_path() / "analytics.jsonl", STARBOARD_VERSION));
 }
@@ -153,16 +173,22 @@ int RunHeadless(const Options& options) {
     using Clock = std::chrono::steady_clock;
     engine::FrameTimes times;
     const auto started = Clock::now();
-    for (int i = 0; i < frames; ++i) {
+    int ran = 0;
+    for (; ran < frames; ++ran) {
+        if (gStopRequested) {
+            engine::Log("Asked to stop: quitting");
+            engine.RaiseApplicationEvent(engine::ApplicationEvent::Quitting);
+            break;
+        }
         const auto start = Clock::now();
         engine.Frame(kHeadlessFrameTime);
         times.Add(std::chrono::duration<double>(Clock::now() - start).count());
     }
     const double seconds = std::chrono::duration<double>(Clock::now() - started).count();
-    engine::Log("Ran {} headless frames", frames);
+    engine::Log("Ran {} headless frames", ran);
     if (options.reportFrameTime) {
         times.Print();
-        const double gameSeconds = frames * kHeadlessFrameTime;
+        const double gameSeconds = ran * kHeadlessFrameTime;
         std::printf("game time: %.1f s in %.3f s, %.0f times faster than real time\n", gameSeconds, seconds,
                     seconds > 0.0 ? gameSeconds / seconds : 0.0);
     }
@@ -211,6 +237,7 @@ int RunWindowed(const Options& options) {
     windowOptions.screenshot = options.screenshot;
     if (!options.screenshot.empty() && !options.frames) windowOptions.frames = kScreenshotFrame;
     windowOptions.reportFrameTime = options.reportFrameTime;
+    windowOptions.stopRequested = &gStopRequested;
     // Sound first: only a run that can play it has it synthesised, and then the synthesiser works while
     // the window opens. The first frames never wait for it.
     if (!options.mute) {
@@ -292,6 +319,7 @@ int main(int argc, char** argv) {
     options.width = std::stoi(size[1]);
     options.height = std::stoi(size[2]);
     engine::SetLogLevel(options.logLevel);
+    CatchStopSignals();
 
     try {
         if (options.headless) return RunHeadless(options);

@@ -34,6 +34,7 @@
 #include "game/main_game/BattleLooks.hpp"
 #include "game/main_game/GameOverScript.hpp"
 #include "game/main_game/HealthBarScript.hpp"
+#include "game/main_game/PauseScript.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/main_game/WinScript.hpp"
 #include "game/player/PlayerScript.hpp"
@@ -289,6 +290,30 @@ GameObject* BuildGameOverScreen(game::RewardedAdScript* ad) {
     return canvas;
 }
 
+// The small "II" under the money label and the panel it opens; the panel hides until a pause.
+void BuildPause(GameObject* hud, game::TheGame* game) {
+    auto* pause = GameObject::Create("Pause")->AddComponent<game::PauseScript>();
+    pause->theGame = game;
+    pause->PauseButton = MakeButton(hud, "PauseButton", {{0.0f, 1.0f}, {100.0f, -205.0f}, {130.0f, 100.0f}},
+                                    "II", ButtonStyle::Secondary, Call(pause, &game::PauseScript::Pause))
+                             ->gameObject();
+    GameObject* canvas = MakeCanvas("PauseCanvas", 20);
+    engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
+    engine::RectTransform::Of(shade->gameObject())->Stretch();
+    GameObject* panel =
+        MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 700.0f}})->gameObject();
+    MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -100.0f}, {700.0f, 100.0f}}, "PAUSED", 76, palette::kText,
+             engine::TextAnchor::MiddleCenter, true);
+    MakeText(panel, "Caption", {{0.5f, 1.0f}, {0.0f, -210.0f}, {720.0f, 100.0f}},
+             "Leaving keeps the money collected; the level stays to be won.", 34, palette::kTextDim);
+    MakeButton(panel, "ResumeButton", {{0.5f, 0.0f}, {0.0f, 270.0f}, {600.0f, 140.0f}}, "RESUME",
+               ButtonStyle::Primary, Call(pause, &game::PauseScript::Resume));
+    MakeButton(panel, "MainMenuButton", {{0.5f, 0.0f}, {0.0f, 110.0f}, {480.0f, 110.0f}}, "MAIN MENU",
+               ButtonStyle::Secondary, Call(pause, &game::PauseScript::OpenMainMenu));
+    canvas->SetActive(false);
+    pause->PausePanel = canvas;
+}
+
 // --- The scene -----------------------------------------------------------------------------------------
 
 void BuildScene() {
@@ -366,6 +391,7 @@ void BuildScene() {
     game->WinCanvas = BuildWinPopup(game);
     game->GameOverCanvas = BuildGameOverScreen(ad);
     game->ResetGridButton = reset->gameObject();
+    BuildPause(hud, game);
 
     const auto& settings = engine::Engine::Current().options().settings;
     if (settings.count("autoplay")) GameObject::Create("AutoPlayer")->AddComponent<game::AutoPlayer>();

@@ -130,26 +130,45 @@ void BuildScene() {
     // --- Main canvas: logo, buttons, statistics popup.
     GameObject* mainCanvas = MakeCanvas("MainCanvas");
     GameObject* logo = MakeGroup(mainCanvas, "Logo", {{0.5f, 1.0f}, {0.0f, -360.0f}, {1000.0f, 320.0f}});
-    MakeText(logo, "Title", {{0.5f, 0.5f}, {0.0f, 40.0f}, {1000.0f, 180.0f}}, "STARBOARD", 136, palette::kText,
-             engine::TextAnchor::MiddleCenter, true)
+    MakeText(logo, "Title", {{0.5f, 0.5f}, {0.0f, 40.0f}, {1000.0f, 180.0f}}, "STARBOARD", 136,
+             palette::kText, engine::TextAnchor::MiddleCenter, true)
         ->wrap = false;
     MakeImage(logo, "Rule", {{0.5f, 0.5f}, {0.0f, -62.0f}, {460.0f, 6.0f}}, palette::kAccent, 3.0f)
         ->raycastTarget = false;
-    MakeText(logo, "Tagline", {{0.5f, 0.5f}, {0.0f, -120.0f}, {1000.0f, 60.0f}}, "MATCH  \u00b7  FIRE  \u00b7  SURVIVE",
-             38, palette::kAmber);
+    MakeText(logo, "Tagline", {{0.5f, 0.5f}, {0.0f, -120.0f}, {1000.0f, 60.0f}},
+             "MATCH  \u00b7  FIRE  \u00b7  SURVIVE", 38, palette::kAmber);
+    engine::Text* saveWarning = MakeText(
+        logo, "SaveWarning", {{0.5f, 0.5f}, {0.0f, -185.0f}, {1000.0f, 50.0f}}, "", 30, palette::kTextDim);
+    saveWarning->raycastTarget = false;
+    saveWarning->gameObject()->SetActive(false);
 
-    GameObject* buttons = MakeGroup(mainCanvas, "MainButtons", {{0.5f, 0.0f}, {0.0f, 470.0f}, {700.0f, 380.0f}});
-    MakeButton(buttons, "PlayButton", {{0.5f, 0.5f}, {0.0f, 85.0f}, {640.0f, 150.0f}}, "PLAY", ButtonStyle::Primary,
-               Call(menu, &MainMenuScript::ShowWorldSelectionCanvas));
-    MakeButton(buttons, "StatisticsButton", {{0.5f, 0.5f}, {0.0f, -95.0f}, {640.0f, 126.0f}}, "STATISTICS",
+    GameObject* buttons =
+        MakeGroup(mainCanvas, "MainButtons", {{0.5f, 0.0f}, {0.0f, 400.0f}, {700.0f, 520.0f}});
+    MakeButton(buttons, "PlayButton", {{0.5f, 0.5f}, {0.0f, 155.0f}, {640.0f, 150.0f}}, "PLAY",
+               ButtonStyle::Primary, Call(menu, &MainMenuScript::ShowWorldSelectionCanvas));
+    MakeButton(buttons, "StatisticsButton", {{0.5f, 0.5f}, {0.0f, -25.0f}, {640.0f, 126.0f}}, "STATISTICS",
                ButtonStyle::Secondary, Call(menu, &MainMenuScript::ShowStatistics));
+    // The two settings, small, under the statistics; each label says the setting's state.
+    auto labelOf = [](engine::Button* button) {
+        engine::Text* label =
+            button->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>();
+        label->fontSize = 36;
+        return label;
+    };
+    menu->MusicButtonText =
+        labelOf(MakeButton(buttons, "MusicButton", {{0.5f, 0.5f}, {-165.0f, -165.0f}, {310.0f, 96.0f}},
+                           "MUSIC ON", ButtonStyle::Secondary, Call(menu, &MainMenuScript::ToggleMusic)));
+    menu->SoundButtonText =
+        labelOf(MakeButton(buttons, "SoundButton", {{0.5f, 0.5f}, {165.0f, -165.0f}, {310.0f, 96.0f}},
+                           "SOUND ON", ButtonStyle::Secondary, Call(menu, &MainMenuScript::ToggleSound)));
 
     GameObject* popup = MakeFullGroup(mainCanvas, "StatisticsPopup");
     engine::Image* shade = MakeImage(popup, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
-    GameObject* panel = MakePanel(popup, "Panel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 980.0f}})->gameObject();
-    MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 100.0f}}, "STATISTICS", 66, palette::kAccent,
-             engine::TextAnchor::MiddleCenter, true);
+    GameObject* panel =
+        MakePanel(popup, "Panel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 980.0f}})->gameObject();
+    MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 100.0f}}, "STATISTICS", 66,
+             palette::kAccent, engine::TextAnchor::MiddleCenter, true);
     MakeImage(panel, "Rule", {{0.5f, 1.0f}, {0.0f, -175.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
         ->raycastTarget = false;
     engine::Text* captions =
@@ -157,8 +176,8 @@ void BuildScene() {
                  "Money collected\nEnemies destroyed\nSeconds in game\n\nExperience", 46, palette::kTextDim,
                  engine::TextAnchor::MiddleLeft);
     captions->lineSpacing = 1.35f;
-    engine::Text* values = MakeText(panel, "ValuesText", {{0.5f, 0.5f}, {250.0f, 30.0f}, {260.0f, 480.0f}}, "", 46,
-                                    palette::kText, engine::TextAnchor::MiddleRight, true);
+    engine::Text* values = MakeText(panel, "ValuesText", {{0.5f, 0.5f}, {250.0f, 30.0f}, {260.0f, 480.0f}},
+                                    "", 46, palette::kText, engine::TextAnchor::MiddleRight, true);
     values->lineSpacing = 1.35f;
     values->wrap = false;
     MakeButton(panel, "CloseButton", {{0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 120.0f}}, "CLOSE",
@@ -171,20 +190,22 @@ void BuildScene() {
     MakeImage(worldCanvas, "Rule", {{0.5f, 1.0f}, {0.0f, -275.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
         ->raycastTarget = false;
 
-    GameObject* scroller =
-        MakeGroup(worldCanvas, "BossScroller", {{0.5f, 0.5f}, {0.0f, 90.0f}, {MainMenuScript::kEntryWidth, 960.0f}});
+    GameObject* scroller = MakeGroup(worldCanvas, "BossScroller",
+                                     {{0.5f, 0.5f}, {0.0f, 90.0f}, {MainMenuScript::kEntryWidth, 960.0f}});
     auto* selection = scroller->AddComponent<game::BossSelection>();
     for (int i = 0; i < 4; ++i) {
         int world = i + 1;
-        GameObject* entry = MakeGroup(scroller, "World" + std::to_string(world),
-                                      {{0.5f, 0.5f}, {float(i) * MainMenuScript::kEntryWidth, 0.0f}, {640.0f, 960.0f}});
+        GameObject* entry =
+            MakeGroup(scroller, "World" + std::to_string(world),
+                      {{0.5f, 0.5f}, {float(i) * MainMenuScript::kEntryWidth, 0.0f}, {640.0f, 960.0f}});
         auto* model = entry->AddComponent<game::BossModel>();
         model->RequiredLevel = kRequiredLevel[i];
-        MakeText(entry, "WorldLabel", {{0.5f, 1.0f}, {0.0f, -40.0f}, {640.0f, 60.0f}}, "WORLD " + std::to_string(world),
-                 40, palette::kAmber, engine::TextAnchor::MiddleCenter, true);
+        MakeText(entry, "WorldLabel", {{0.5f, 1.0f}, {0.0f, -40.0f}, {640.0f, 60.0f}},
+                 "WORLD " + std::to_string(world), 40, palette::kAmber, engine::TextAnchor::MiddleCenter,
+                 true);
         MakePanel(entry, "Frame", {{0.5f, 0.5f}, {0.0f, 60.0f}, {600.0f, 600.0f}});
-        engine::Image* picture =
-            MakeImage(entry, "ScrollerImage", {{0.5f, 0.5f}, {0.0f, 60.0f}, {576.0f, 576.0f}}, glm::vec4(1.0f), 30.0f);
+        engine::Image* picture = MakeImage(
+            entry, "ScrollerImage", {{0.5f, 0.5f}, {0.0f, 60.0f}, {576.0f, 576.0f}}, glm::vec4(1.0f), 30.0f);
         picture->renderTexture = MakeBossPicture(world);
         picture->raycastTarget = false;
         model->ScrollerImage = picture->gameObject();
@@ -193,8 +214,8 @@ void BuildScene() {
         MakeImage(locked, "Veil", {}, {0.02f, 0.03f, 0.06f, 0.35f}, 30.0f);
         engine::RectTransform::Of(locked->transform()->Find("Veil")->gameObject())->Stretch();
         MakeImage(locked, "Badge", {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f}}, palette::kLocked, 48.0f);
-        MakeText(locked, "Label", {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f}}, "LOCKED", 48, palette::kTextDim,
-                 engine::TextAnchor::MiddleCenter, true);
+        MakeText(locked, "Label", {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f}}, "LOCKED", 48,
+                 palette::kTextDim, engine::TextAnchor::MiddleCenter, true);
         model->LockedImage = locked;
 
         model->NameText = MakeText(entry, "NameText", {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 90.0f}}, "", 56,
@@ -203,19 +224,19 @@ void BuildScene() {
     }
 
     constexpr float kRowY = 330.0f;
-    MakeButton(worldCanvas, "PrevButton", {{0.5f, 0.0f}, {-400.0f, kRowY}, {150.0f, 150.0f}}, "<", ButtonStyle::Arrow,
-               Call(menu, &MainMenuScript::PrevBoss));
+    MakeButton(worldCanvas, "PrevButton", {{0.5f, 0.0f}, {-400.0f, kRowY}, {150.0f, 150.0f}}, "<",
+               ButtonStyle::Arrow, Call(menu, &MainMenuScript::PrevBoss));
     engine::Button* select =
         MakeButton(worldCanvas, "SelectButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {520.0f, 150.0f}}, "SELECT",
                    ButtonStyle::Primary, Call(menu, &MainMenuScript::LoadLevelSelection));
     // A press on the locked button answers with the locked sound.
-    engine::Button* lockedButton = MakeButton(
-        worldCanvas, "LockedButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {520.0f, 150.0f}}, "LOCKED", ButtonStyle::Locked,
-        [menu = Ref<MainMenuScript>(menu)] {
-            if (menu && menu->ah) menu->ah->playLocked();
-        });
-    MakeButton(worldCanvas, "NextButton", {{0.5f, 0.0f}, {400.0f, kRowY}, {150.0f, 150.0f}}, ">", ButtonStyle::Arrow,
-               Call(menu, &MainMenuScript::NextBoss));
+    engine::Button* lockedButton =
+        MakeButton(worldCanvas, "LockedButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {520.0f, 150.0f}}, "LOCKED",
+                   ButtonStyle::Locked, [menu = Ref<MainMenuScript>(menu)] {
+                       if (menu && menu->ah) menu->ah->playLocked();
+                   });
+    MakeButton(worldCanvas, "NextButton", {{0.5f, 0.0f}, {400.0f, kRowY}, {150.0f, 150.0f}}, ">",
+               ButtonStyle::Arrow, Call(menu, &MainMenuScript::NextBoss));
     MakeButton(worldCanvas, "BackButton", {{0.5f, 0.0f}, {0.0f, 150.0f}, {420.0f, 110.0f}}, "BACK",
                ButtonStyle::Secondary, Call(menu, &MainMenuScript::ShowMainCanvas));
 
@@ -228,6 +249,7 @@ void BuildScene() {
     menu->SelectButton = select->gameObject();
     menu->LockedButton = lockedButton->gameObject();
     menu->BossSelection = selection;
+    menu->SaveWarning = saveWarning;
 }
 
 }  // namespace

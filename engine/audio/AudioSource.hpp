@@ -48,6 +48,8 @@ public:
     void OnDisable() override;
     void OnDestroy() override;
     void LateUpdate() override;
+    // Music and the pause screen's clicks go on while the game is paused.
+    bool RunsWhilePaused() const override { return true; }
 
 private:
     // Hands the current volume to the backend when it changed since it last heard it.

@@ -49,6 +49,9 @@ public:
     virtual void LateUpdate() {}
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
+    // Whether it keeps starting, updating and resuming its routines while the engine is paused (the UI, the
+    // sound sources, a pause screen); everything else is frozen then.
+    virtual bool RunsWhilePaused() const { return false; }
 
     GameObject* gameObject() const { return gameObject_; }
     Transform* transform() const { return transform_; }

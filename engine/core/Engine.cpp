@@ -39,7 +39,9 @@ Engine::Engine(EngineOptions options)
       previous_(current_) {
     current_ = this;
     persistent_->rank_ = 1;
-    prefs_ = std::make_unique<PrefsStore>(options_.prefsPath);
+    prefs_ = std::make_unique<PrefsStore>(options_.prefsPath, options_.prefsReadOnly
+                                                                  ? PrefsStore::Access::ReadOnly
+                                                                  : PrefsStore::Access::Automatic);
 }
 
 Engine::~Engine() {
@@ -95,7 +97,9 @@ void Engine::ForEachComponent(F&& f) {
     size_t count = registry_.size();
     for (size_t i = 0; i < count; ++i) {
         Component* c = registry_[i];
-        if (c && c->started_ && c->enabled_ && c->gameObject_->activeInHierarchy_) f(c);
+        if (!c || !c->started_ || !c->enabled_ || !c->gameObject_->activeInHierarchy_) continue;
+        if (framePaused_ && !c->RunsWhilePaused()) continue;
+        f(c);
     }
 }
 
@@ -104,8 +108,12 @@ void Engine::Frame(double dt) {
     current_ = this;
     if (dt < 0.0) dt = 0.0;
     if (options_.realTime) dt = std::min(dt, kMaxFrameTime);
+    // The pause as it stands when the frame begins holds for the whole frame: a RESUME pressed in this
+    // frame lets the game run from the next one, not from halfway through this one.
+    framePaused_ = paused_;
+    if (framePaused_) dt = 0.0;
 
-    // 1. Clock and input.
+    // 1. Clock and input (a paused clock stands still).
     ++frame_;
     time_ += dt;
     deltaTime_ = dt;
@@ -115,7 +123,7 @@ void Engine::Frame(double dt) {
     StartPending();
 
     // 3. Fixed steps: Start of what is new, every FixedUpdate, then the physics step.
-    while (fixedTime_ + kFixedStep <= time_ + 1e-9) {
+    while (!framePaused_ && fixedTime_ + kFixedStep <= time_ + 1e-9) {
         fixedTime_ += kFixedStep;
         ++fixedSteps_;
         inFixedStep_ = true;
@@ -154,6 +162,19 @@ void Engine::Frame(double dt) {
     current_ = outer ? outer : this;
 }
 
+void Engine::RaiseApplicationEvent(ApplicationEvent event) {
+    Engine* outer = current_;
+    current_ = this;
+    ApplicationEvents.Raise(event);
+    current_ = outer ? outer : this;
+}
+
+void Engine::SetPaused(bool paused) {
+    if (paused == paused_) return;
+    paused_ = paused;
+    LogDebug("Game time {}", paused ? "paused" : "resumed");
+}
+
 void Engine::RunFrames(int count, double dt) {
     for (int i = 0; i < count; ++i) Frame(dt);
 }
@@ -178,8 +199,9 @@ void Engine::StartPending() {
     for (auto& ref : pending) {
         Component* c = ref.get();
         if (!c || c->started_) continue;
+        // A frozen component starts when the pause ends, so its first frame is a running one.
         if (c->awakened_ && c->enabled_ && c->gameObject_->activeInHierarchy_ &&
-            !c->gameObject_->destroying_) {
+            !c->gameObject_->destroying_ && (!framePaused_ || c->RunsWhilePaused())) {
             RunStart(c);
         } else {
             pendingStart_.push_back(std::move(ref));
@@ -508,6 +530,7 @@ void Engine::ResumeRoutines(bool endOfFrame) {
     for (size_t i = 0; i < count; ++i) {
         RoutineEntry& entry = routines_[i];
         if (!entry.handle || entry.stopped) continue;
+        if (framePaused_ && !entry.owner->RunsWhilePaused()) continue;
         const auto& p = entry.handle.promise();
         bool due = false;
         if (endOfFrame) {
@@ -585,6 +608,8 @@ bool Engine::LoadSceneNow(const std::string& name) {
 void Engine::ApplySceneLoad() {
     std::string name = *requestedScene_;
     requestedScene_.reset();
+    // A new scene begins running, whatever paused the one before.
+    paused_ = false;
     DestroyAll(*active_);
     active_ = std::make_unique<Scene>(name);
     Log("Loaded scene \"{}\"", name);

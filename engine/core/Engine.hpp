@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+#include "engine/core/Event.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Resources.hpp"
@@ -49,6 +50,18 @@ public:
     virtual void EndFrame(Engine& engine) = 0;
 };
 
+// What the platform tells the game about the application as a whole. The engine knows no game, so game
+// components subscribe to Engine::ApplicationEvents to save or pause.
+enum class ApplicationEvent {
+    // The player closed the window, or the process was asked to stop (SIGINT, SIGTERM): the last frame
+    // has run. The end of a run of a given number of frames is not a quit.
+    Quitting,
+    // The app is about to go to the background (a phone's home button, a call); it may never come back.
+    EnteringBackground,
+    // The window no longer has the keyboard and the pointer.
+    FocusLost,
+};
+
 struct EngineOptions {
     // Real-time play clamps a frame's time to 0.1 s so a stall never becomes a burst of fixed steps.
     bool realTime = false;
@@ -56,6 +69,8 @@ struct EngineOptions {
     std::optional<uint32_t> seed;
     // The preference file; empty keeps preferences in memory only.
     std::filesystem::path prefsPath;
+    // Opens the preference file read-only whatever its permissions: nothing of the run reaches it.
+    bool prefsReadOnly = false;
     int width = 540;
     int height = 960;
     // No sound at all (--mute): the platform installs no audio backend.
@@ -91,6 +106,18 @@ public:
 
     // Runs one frame of `dt` seconds of game time.
     void Frame(double dt);
+
+    // Raised by the platform with this engine current (between frames): see ApplicationEvent.
+    Event<ApplicationEvent> ApplicationEvents;
+    // Raises ApplicationEvents; the window calls it, tests may too.
+    void RaiseApplicationEvent(ApplicationEvent event);
+
+    // Holds game time where it stands: while paused a frame advances no clock (deltaTime is 0, no fixed
+    // step runs, no wait runs down), and only the components that run while paused (the UI's buttons,
+    // the sound sources, what a pause screen needs) start, update and resume their routines; everything
+    // else is frozen, scene loads and drawing go on. Loading a scene ends the pause.
+    void SetPaused(bool paused);
+    bool paused() const { return paused_; }
     // Runs `count` frames of `dt` seconds each.
     void RunFrames(int count, double dt = 1.0 / 60.0);
     // Runs frames of `dt` until at least `seconds` of game time have passed.
@@ -247,6 +274,9 @@ private:
 
     std::vector<PendingDestroy> destroys_;
 
+    bool paused_ = false;
+    // paused_ as the current frame began.
+    bool framePaused_ = false;
     double time_ = 0.0;
     double fixedTime_ = 0.0;
     double deltaTime_ = 0.0;

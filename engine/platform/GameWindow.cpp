@@ -182,6 +182,14 @@ bool GameWindow::PumpEvents(bool* screenshotRequested) {
             case SDL_WINDOWEVENT:
                 if (event.window.event == SDL_WINDOWEVENT_CLOSE) open = false;
                 if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) RefreshSize();
+                if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                    engine_.RaiseApplicationEvent(ApplicationEvent::FocusLost);
+                }
+                break;
+            case SDL_APP_WILLENTERBACKGROUND:
+                // A phone may end an app in the background without a word, so what must survive is
+                // saved now.
+                engine_.RaiseApplicationEvent(ApplicationEvent::EnteringBackground);
                 break;
             case SDL_KEYDOWN:
                 if (event.key.keysym.sym == SDLK_F12 && !event.key.repeat) *screenshotRequested = true;
@@ -207,7 +215,12 @@ int GameWindow::Run() {
     while (true) {
         const auto start = Clock::now();
         bool screenshot = false;
-        if (!PumpEvents(&screenshot)) break;
+        const bool open = PumpEvents(&screenshot);
+        if (!open || (options_.stopRequested && *options_.stopRequested)) {
+            Log("{}: quitting", open ? "Asked to stop" : "The window closed");
+            engine_.RaiseApplicationEvent(ApplicationEvent::Quitting);
+            break;
+        }
         double dt = frames == 0 || options_.fixedStep
                         ? firstStep
                         : std::chrono::duration<double>(start - previousStart).count();

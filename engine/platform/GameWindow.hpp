@@ -1,5 +1,6 @@
 #pragma once
 
+#include <csignal>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -32,11 +33,16 @@ struct WindowOptions {
     // from the second frame on) at the end.
     bool reportFrameTime = false;
     std::string title = "Starboard";
+    // Set (by a signal handler) when the process is asked to stop: the run ends at the next frame as a
+    // closed window does.
+    const volatile std::sig_atomic_t* stopRequested = nullptr;
 };
 
 // The game's window: an SDL2 window with an OpenGL ES 3.0 context and the GLES renderer installed in the
 // engine, and the real-time loop that feeds SDL's events to the engine's input, runs a frame, swaps and
-// paces. F12 saves a screenshot in the current folder. The window has to go before the engine: it puts the
+// paces. It tells the engine's ApplicationEvents when the player quits (the window's close, SDL_QUIT, a
+// stop signal), when the app goes to the background and when the window loses focus. F12 saves a
+// screenshot in the current folder. The window has to go before the engine: it puts the
 // null renderer back while its context still exists.
 class GameWindow {
 public:
@@ -46,7 +52,8 @@ public:
     GameWindow(const GameWindow&) = delete;
     GameWindow& operator=(const GameWindow&) = delete;
 
-    // Runs frames until the window closes or the frame count is reached; returns the exit code.
+    // Runs frames until the window closes (the engine hears Quitting) or the frame count is reached (it
+    // hears nothing); returns the exit code.
     int Run();
 
     glm::ivec2 drawableSize() const;

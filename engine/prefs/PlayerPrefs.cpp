@@ -20,5 +20,7 @@ void PlayerPrefs::SetFloat(const std::string& key, float value) { Store().SetFlo
 bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 bool PlayerPrefs::Save() { return Store().Save(); }
+bool PlayerPrefs::CanSave() { return Store().writable(); }
+std::string PlayerPrefs::SavingBlocked() { return Store().savingBlocked(); }
 
 }  // namespace engine

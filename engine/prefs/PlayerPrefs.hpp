@@ -16,6 +16,11 @@ public:
     static void DeleteKey(const std::string& key);
     // Writes every changed key in one transaction; false when the write failed (changes stay pending).
     static bool Save();
+    // Whether Save() reaches a file: false for a store in memory and for a file that cannot be written.
+    static bool CanSave();
+    // Why this session's progress cannot be kept ("the save folder is read-only"); empty when it can, and
+    // when the store was meant to live in memory (a test, a demo battle).
+    static std::string SavingBlocked();
 };
 
 }  // namespace engine

@@ -1,6 +1,7 @@
 #include "engine/prefs/PrefsStore.hpp"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cfloat>
 #include <climits>
@@ -81,6 +82,28 @@ int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
     return std::rename(from.c_str(), to.c_str()) == 0 ? 0 : errno;
 }
 
+// Whether this process (its effective ids, as the kernel will judge the writes) has that access.
+bool MayWrite(const fs::path& path, int mode) {
+    return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+}
+
+// A path as the path part of an SQLite URI: every byte but the unreserved ones and '/' percent-encoded, so
+// a '?', '#' or '%' in a folder name is not read as the start of the query.
+std::string UriPath(const fs::path& path) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    std::string result;
+    for (unsigned char c : path.string()) {
+        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
+            result += char(c);
+        } else {
+            result += '%';
+            result += kHex[c >> 4];
+            result += kHex[c & 0xf];
+        }
+    }
+    return result;
+}
+
 // Runs one statement to completion; the first column of its first row goes to firstValue if asked.
 int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     sqlite3_stmt* stmt = nullptr;
@@ -100,8 +123,8 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
 
 }  // namespace
 
-PrefsStore::PrefsStore(std::filesystem::path path) : path_(std::move(path)) {
-    if (!path_.empty()) Open();
+PrefsStore::PrefsStore(std::filesystem::path path, Access how) : path_(std::move(path)) {
+    if (!path_.empty()) Open(how);
 }
 
 PrefsStore::~PrefsStore() {
@@ -154,6 +177,8 @@ bool PrefsStore::Save() {
         dirty_.clear();
         return true;
     }
+    // Said once when the store opened; every later save would only repeat it.
+    if (readOnly_) return false;
     if (!db_) {
         LogError("Preferences not saved: {} is not open; {} change(s) kept in memory", path_.string(),
                  dirty_.size());
@@ -197,13 +222,31 @@ bool PrefsStore::WriteDirtyKeys() {
     return true;
 }
 
-void PrefsStore::Open() {
+void PrefsStore::Open(Access how) {
+    if (how == Access::ReadOnly) {
+        OpenReadOnly("the save is opened read-only");
+        return;
+    }
     std::error_code ec;
     fs::path folder = path_.parent_path();
-    if (!folder.empty()) fs::create_directories(folder, ec);
-    if (ec) {
-        LogError("Preferences: cannot create folder {} ({}); keeping preferences in memory only",
-                 folder.string(), ec.message());
+    if (!folder.empty() && !Exists(folder)) {
+        fs::create_directories(folder, ec);
+        if (ec) {
+            LogError("Preferences: cannot create folder {} ({}); keeping preferences in memory only",
+                     folder.string(), ec.message());
+            blocked_ = "the save folder cannot be created";
+            return;
+        }
+    }
+    // SQLite writes beside the file (its journal, the WAL and its index), so the folder must take new
+    // files, not only the file itself. Opened for writing anyway, SQLite would fail on the first read of a
+    // WAL store and the player's profile would be taken for a new one.
+    if (!MayWrite(folder.empty() ? fs::path(".") : folder, W_OK | X_OK)) {
+        OpenReadOnly("the save folder is read-only");
+        return;
+    }
+    if (Exists(path_) && !MayWrite(path_, R_OK | W_OK)) {
+        OpenReadOnly("the save file is read-only");
         return;
     }
 
@@ -211,7 +254,10 @@ void PrefsStore::Open() {
     OpenResult result = TryOpen(problem);
     if (result == OpenResult::Damaged) {
         CloseDatabase();
-        if (!MoveDamagedFileAside(problem)) return;
+        if (!MoveDamagedFileAside(problem)) {
+            blocked_ = "the save file is damaged and cannot be moved aside";
+            return;
+        }
         recovered_ = true;
         result = TryOpen(problem);
     }
@@ -219,6 +265,105 @@ void PrefsStore::Open() {
         CloseDatabase();
         LogError("Preferences: cannot use {} ({}); keeping preferences in memory only", path_.string(),
                  problem);
+        blocked_ = "the save file cannot be opened";
+    }
+}
+
+PrefsStore::OpenResult PrefsStore::ReadRows(std::string& problem) {
+    auto failure = [&](int rc, const std::string& step, bool schemaStep = false) {
+        problem = step + " failed: " + sqlite3_errmsg(db_);
+        bool damaged = IsDamage(rc) || (schemaStep && IsForeignSchema(rc));
+        return damaged ? OpenResult::Damaged : OpenResult::Failed;
+    };
+    sqlite3_stmt* select = nullptr;
+    int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
+    if (rc != SQLITE_OK) return failure(rc, "reading the prefs table", true);
+    std::map<std::string, Value> loaded;
+    int skipped = 0;
+    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
+        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
+        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
+        int type = sqlite3_column_type(select, 2);
+        if (key && kind && std::strcmp(kind, "int") == 0 && type == SQLITE_INTEGER) {
+            sqlite3_int64 value = sqlite3_column_int64(select, 2);
+            if (value >= INT_MIN && value <= INT_MAX) {
+                loaded[key] = int(value);
+                continue;
+            }
+        } else if (key && kind && std::strcmp(kind, "float") == 0 && type == SQLITE_FLOAT) {
+            double value = sqlite3_column_double(select, 2);
+            // Narrowing a finite double beyond the float range is undefined, so such a row is foreign.
+            if (std::isinf(value) || std::fabs(value) <= double(FLT_MAX)) {
+                loaded[key] = float(value);
+                continue;
+            }
+        }
+        ++skipped;
+    }
+    sqlite3_finalize(select);
+    if (rc != SQLITE_DONE) return failure(rc, "reading the prefs table");
+    if (skipped > 0) {
+        LogWarning("Preferences: ignored {} row(s) in {} whose value does not fit its kind", skipped,
+                   path_.string());
+    }
+    values_ = std::move(loaded);
+    return OpenResult::Ready;
+}
+
+void PrefsStore::OpenReadOnly(const std::string& reason) {
+    readOnly_ = true;
+    blocked_ = reason;
+    if (!Exists(path_)) {
+        LogWarning(
+            "Preferences: {} cannot be written ({}) and holds no save yet; progress made now is kept in "
+            "memory only",
+            path_.string(), reason);
+        return;
+    }
+    // With no WAL beside the file its bytes are the whole store and nobody can be writing it, so SQLite may
+    // read it as immutable: no lock and no WAL index, which it could not create in such a folder. A WAL
+    // left beside it holds the latest saves and must be read, so then it is a plain read-only open.
+    const bool sideFiles = Exists(WithSuffix(path_, "-wal")) || Exists(WithSuffix(path_, "-shm"));
+    const std::string uri =
+        "file:" + UriPath(fs::absolute(path_)) + "?mode=ro" + (sideFiles ? "" : "&immutable=1");
+    std::string problem;
+    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
+    OpenResult result = OpenResult::Failed;
+    if (rc != SQLITE_OK) {
+        problem = std::string("open failed: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+    } else {
+        sqlite3_extended_result_codes(db_, 1);
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+        std::string check;
+        Run(db_, "PRAGMA ignore_check_constraints=ON");
+        rc = Run(db_, "PRAGMA quick_check", &check);
+        if (rc != SQLITE_OK) problem = std::string("quick_check failed: ") + sqlite3_errmsg(db_);
+        Run(db_, "PRAGMA ignore_check_constraints=OFF");
+        if (rc != SQLITE_OK) {
+            result = IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+        } else if (check != "ok") {
+            problem = "quick_check reports: " + OneLine(check);
+            result = OpenResult::Damaged;
+        } else {
+            result = ReadRows(problem);
+        }
+    }
+    // Nothing is written later, so the file is not held open.
+    CloseDatabase();
+    if (result == OpenResult::Ready) {
+        LogWarning("Preferences: {} opened read-only ({}); progress made now will not be saved",
+                   path_.string(), reason);
+        return;
+    }
+    values_.clear();
+    if (result == OpenResult::Damaged) {
+        LogError(
+            "Preferences: {} is not a readable store ({}); it stays where it is ({}), and progress made "
+            "now is kept in memory only",
+            path_.string(), problem, reason);
+    } else {
+        LogError("Preferences: cannot read {} ({}; {}); progress made now is kept in memory only",
+                 path_.string(), problem, reason);
     }
 }
 
@@ -268,40 +413,7 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
     }
     if ((rc = Run(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failure(rc, "synchronous");
 
-    sqlite3_stmt* select = nullptr;
-    if ((rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr)) != SQLITE_OK) {
-        return failure(rc, "reading the prefs table", true);
-    }
-    std::map<std::string, Value> loaded;
-    int skipped = 0;
-    while ((rc = sqlite3_step(select)) == SQLITE_ROW) {
-        const auto* key = reinterpret_cast<const char*>(sqlite3_column_text(select, 0));
-        const auto* kind = reinterpret_cast<const char*>(sqlite3_column_text(select, 1));
-        int type = sqlite3_column_type(select, 2);
-        if (key && kind && std::strcmp(kind, "int") == 0 && type == SQLITE_INTEGER) {
-            sqlite3_int64 value = sqlite3_column_int64(select, 2);
-            if (value >= INT_MIN && value <= INT_MAX) {
-                loaded[key] = int(value);
-                continue;
-            }
-        } else if (key && kind && std::strcmp(kind, "float") == 0 && type == SQLITE_FLOAT) {
-            double value = sqlite3_column_double(select, 2);
-            // Narrowing a finite double beyond the float range is undefined, so such a row is foreign.
-            if (std::isinf(value) || std::fabs(value) <= double(FLT_MAX)) {
-                loaded[key] = float(value);
-                continue;
-            }
-        }
-        ++skipped;
-    }
-    sqlite3_finalize(select);
-    if (rc != SQLITE_DONE) return failure(rc, "reading the prefs table");
-    if (skipped > 0) {
-        LogWarning("Preferences: ignored {} row(s) in {} whose value does not fit its kind", skipped,
-                   path_.string());
-    }
-    values_ = std::move(loaded);
-    return OpenResult::Ready;
+    return ReadRows(problem);
 }
 
 bool PrefsStore::MoveDamagedFileAside(const std::string& problem) {

@@ -17,10 +17,17 @@ namespace engine {
 // returns once it is durable (WAL journal, synchronous=FULL). A value stored with the other kind reads as
 // absent. A file that is not a readable store is renamed with a ".corrupt" suffix (never deleted), the
 // fact is logged, and a fresh store begins at the path. An empty path keeps the store in memory only.
+// A file in a folder (or a file itself) that this process cannot write is opened read-only: its values
+// load, nothing is ever written, moved or created there, and Save() reports failure; a damaged one stays
+// where it is. savingBlocked() then tells the game that this session's changes cannot be kept.
 // The engine owns one; game code reaches it through the PlayerPrefs facade.
 class PrefsStore {
 public:
-    explicit PrefsStore(std::filesystem::path path = {});
+    // How the file is opened: for writing when the process may write it (and read-only otherwise), or
+    // read-only whatever the permissions say (a run that must not touch the player's save, and tests).
+    enum class Access { Automatic, ReadOnly };
+
+    explicit PrefsStore(std::filesystem::path path = {}, Access how = Access::Automatic);
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -45,6 +52,14 @@ public:
 
     // The file in use (empty when in memory only).
     const std::filesystem::path& path() const { return path_; }
+    // Whether Save() writes the file: false for a store in memory, opened read-only, or left without its
+    // file by a failure.
+    bool writable() const { return db_ != nullptr && !readOnly_; }
+    // Whether the file was opened read-only (or would have been, had it existed and been readable).
+    bool readOnly() const { return readOnly_; }
+    // Why a store that was given a file cannot keep this session's changes, in a few words for the player
+    // ("the save folder is read-only"); empty when it can, and for a store meant to live in memory.
+    const std::string& savingBlocked() const { return blocked_; }
     // Whether the file was unreadable at start and was moved aside.
     bool recoveredFromCorruption() const { return recovered_; }
 
@@ -54,8 +69,12 @@ private:
     // How far opening the file got.
     enum class OpenResult { Ready, Damaged, Failed };
 
-    void Open();
+    void Open(Access how);
     OpenResult TryOpen(std::string& problem);
+    // Opens the file with SQLite's read-only URI and loads it; `reason` is what stops writing.
+    void OpenReadOnly(const std::string& reason);
+    // Loads every row of an open database into values_.
+    OpenResult ReadRows(std::string& problem);
     bool MoveDamagedFileAside(const std::string& problem);
     void CloseDatabase();
     bool WriteDirtyKeys();
@@ -68,6 +87,8 @@ private:
     // Keys whose memory state differs from the file: present in values_ means write, absent means delete.
     std::set<std::string> dirty_;
     bool recovered_ = false;
+    bool readOnly_ = false;
+    std::string blocked_;
 };
 
 }  // namespace engine

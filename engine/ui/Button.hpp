@@ -58,6 +58,8 @@ public:
     void LateUpdate() override;
     // A hidden button lets go of every pointer.
     void OnDisable() override;
+    // A pause screen's buttons must answer.
+    bool RunsWhilePaused() const override { return true; }
 
 private:
     // Pointers holding the button down and a click waiting for LateUpdate. Copies start released.

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
 
 namespace game {
 
@@ -49,8 +50,9 @@ Ref<AudioSource> SceneSource(const char* objectName) {
 }
 
 // A clip may still be missing: it arrives once synthesised, and never in a run without sound.
-void PlayOn(const Ref<AudioSource>& channel, const std::shared_ptr<AudioClip>& clip, float scale) {
-    if (channel && clip) channel->PlayOneShot(clip, scale);
+void PlayOn(bool soundOn, const Ref<AudioSource>& channel, const std::shared_ptr<AudioClip>& clip,
+            float scale) {
+    if (soundOn && channel && clip) channel->PlayOneShot(clip, scale);
 }
 
 }  // namespace
@@ -63,6 +65,41 @@ void AudioHandlerScript::Start() {
     thump = gameObject()->AddComponent<AudioSource>();
     missile = gameObject()->AddComponent<AudioSource>();
     turret = gameObject()->AddComponent<AudioSource>();
+    musicOn = StoredSetting(kMusicSetting);
+    soundOn = StoredSetting(kSoundSetting);
+    if (mainTheme) mainThemeVolume = mainTheme->volume;
+    if (!musicOn) applyMusic();
+}
+
+bool AudioHandlerScript::StoredSetting(const char* key) { return engine::PlayerPrefs::GetInt(key, 1) != 0; }
+
+void AudioHandlerScript::StoreSetting(const char* key, bool on) {
+    engine::PlayerPrefs::SetInt(key, on ? 1 : 0);
+    engine::PlayerPrefs::Save();
+}
+
+void AudioHandlerScript::SetMusicOn(bool on) {
+    StoreSetting(kMusicSetting, on);
+    if (on == musicOn) return;
+    // The menu music's fade goes on in mainThemeVolume while its source is silent.
+    if (!on && mainTheme) mainThemeVolume = mainTheme->volume;
+    musicOn = on;
+    applyMusic();
+}
+
+void AudioHandlerScript::SetSoundOn(bool on) {
+    StoreSetting(kSoundSetting, on);
+    soundOn = on;
+    if (on) return;
+    // What is sounding stops with the switch, not when it would have ended.
+    for (const Ref<AudioSource>& channel : {sfx, beam, thump, missile, turret, button}) {
+        if (channel) channel->Stop();
+    }
+}
+
+void AudioHandlerScript::applyMusic() {
+    if (mainTheme) mainTheme->volume = musicOn ? mainThemeVolume : 0.0f;
+    if (gameTheme) gameTheme->volume = musicOn ? gameThemeVolume : 0.0f;
 }
 
 void AudioHandlerScript::Update() {
@@ -99,12 +136,13 @@ void AudioHandlerScript::fadeGameTheme() {
         gameThemeVolume = t;
         if (t == 0.0f && gameTheme) gameTheme->Stop();
     }
-    if (gameTheme) gameTheme->volume = gameThemeVolume;
+    if (gameTheme) gameTheme->volume = musicOn ? gameThemeVolume : 0.0f;
 }
 
 void AudioHandlerScript::fadeMainTheme() {
     if (fadeSpeed == 0.0f || !mainTheme) return;
-    float v = mainTheme->volume + fadeSpeed;
+    float& volume = musicOn ? mainTheme->volume : mainThemeVolume;
+    float v = volume + fadeSpeed;
     if (v < 0.0f) {
         v = 0.0f;
         fadeSpeed = 0.0f;
@@ -112,7 +150,7 @@ void AudioHandlerScript::fadeMainTheme() {
         v = 1.0f;
         fadeSpeed = 0.0f;
     }
-    mainTheme->volume = v;
+    volume = v;
 }
 
 void AudioHandlerScript::playClick() { playButton(BUTTON); }
@@ -120,7 +158,7 @@ void AudioHandlerScript::playClick() { playButton(BUTTON); }
 void AudioHandlerScript::playLocked() { playButton(LOCKED_BUTTON); }
 
 void AudioHandlerScript::playButton(const std::shared_ptr<AudioClip>& clip) {
-    if (!clip) return;
+    if (!clip || !soundOn) return;
     // A channel per press, so a quick second press neither cuts the first sound nor loses its channel.
     auto* channel = gameObject()->AddComponent<AudioSource>();
     button = channel;
@@ -134,27 +172,27 @@ engine::Routine AudioHandlerScript::deleteButtonSource(Ref<AudioSource> source) 
 }
 
 void AudioHandlerScript::playBeam() {
-    PlayOn(beam, BEAM, kBeamScale);
+    PlayOn(soundOn, beam, BEAM, kBeamScale);
     playingBeam = true;
 }
 
 void AudioHandlerScript::stopBeam() { playingBeam = false; }
 
-void AudioHandlerScript::playMissile() { PlayOn(missile, MISSILE, kMissileScale); }
+void AudioHandlerScript::playMissile() { PlayOn(soundOn, missile, MISSILE, kMissileScale); }
 
-void AudioHandlerScript::playTurret() { PlayOn(turret, TURRET, kTurretScale); }
+void AudioHandlerScript::playTurret() { PlayOn(soundOn, turret, TURRET, kTurretScale); }
 
-void AudioHandlerScript::playThump() { PlayOn(thump, THUMP, kThumpScale); }
+void AudioHandlerScript::playThump() { PlayOn(soundOn, thump, THUMP, kThumpScale); }
 
-void AudioHandlerScript::playWriter() { PlayOn(sfx, WRITER, kWriterScale); }
+void AudioHandlerScript::playWriter() { PlayOn(soundOn, sfx, WRITER, kWriterScale); }
 
-void AudioHandlerScript::playSfx() { PlayOn(sfx, SFX, kSfxScale); }
+void AudioHandlerScript::playSfx() { PlayOn(soundOn, sfx, SFX, kSfxScale); }
 
-void AudioHandlerScript::playExplosion() { PlayOn(sfx, EXPLOSION, kExplosionScale); }
+void AudioHandlerScript::playExplosion() { PlayOn(soundOn, sfx, EXPLOSION, kExplosionScale); }
 
-void AudioHandlerScript::playLaser() { PlayOn(sfx, LASER, kLaserScale); }
+void AudioHandlerScript::playLaser() { PlayOn(soundOn, sfx, LASER, kLaserScale); }
 
-void AudioHandlerScript::playEnemyLaser() { PlayOn(sfx, ENEMY_LASER, kEnemyLaserScale); }
+void AudioHandlerScript::playEnemyLaser() { PlayOn(soundOn, sfx, ENEMY_LASER, kEnemyLaserScale); }
 
 void AudioHandlerScript::setFade(float speed) { fadeSpeed = speed; }
 
@@ -162,7 +200,7 @@ void AudioHandlerScript::playGameTheme() {
     gameThemeTargetVolume = 1.0f;
     if (!gameTheme) return;
     // Whatever volume the scene gave the source, the music restarts at the volume the fade stands at.
-    gameTheme->volume = gameThemeVolume;
+    gameTheme->volume = musicOn ? gameThemeVolume : 0.0f;
     gameTheme->Play();
 }
 

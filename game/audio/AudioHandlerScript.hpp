@@ -50,9 +50,30 @@ public:
     float gameThemeTargetVolume = 0.0f;
     // True while some beam is firing.
     bool playingBeam = false;
+    // The player's settings: the music (both themes) and the sound effects on or off. Off, the music plays
+    // on silently, so it comes back where it stands, and no effect starts.
+    bool musicOn = true;
+    bool soundOn = true;
+    // The menu music's volume as its fade stands while the music is off (its source then stays silent).
+    float mainThemeVolume = 0.0f;
 
-    // Takes the three scene sources and makes the beam, thump, missile and turret channels.
+    // The settings' keys in the preference store, beside the profile's own.
+    static constexpr const char* kMusicSetting = "SettingMusic";
+    static constexpr const char* kSoundSetting = "SettingSound";
+    // A setting as stored: on unless the player turned it off.
+    static bool StoredSetting(const char* key);
+    // Stores a setting and saves it at once (a store that cannot be written keeps it for this session).
+    static void StoreSetting(const char* key, bool on);
+
+    // Takes the three scene sources, makes the beam, thump, missile and turret channels and applies the
+    // stored music and sound settings.
     void Start() override;
+    // The music and the pause screen's clicks go on while the game is paused.
+    bool RunsWhilePaused() const override { return true; }
+
+    // Turns the music or the sound effects on or off at once, and stores the choice.
+    void SetMusicOn(bool on);
+    void SetSoundOn(bool on);
     // Steps the beam fade, the battle music fade and the menu music fade, in that order.
     void Update() override;
 
@@ -87,6 +108,8 @@ private:
     void fadeBeam();
     void fadeGameTheme();
     void fadeMainTheme();
+    // Gives the music sources the volumes their fades stand at, or silence while the music is off.
+    void applyMusic();
 };
 
 }  // namespace game

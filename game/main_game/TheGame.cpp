@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 
 #include "engine/core/GameObject.hpp"
@@ -312,8 +313,7 @@ void TheGame::LoadGunSlot2() {
 
 void TheGame::CollectMoney() {
     if (!playerData) return;
-    playerData->MONEY += 1;
-    playerData->totalMoneyCollected += 1;
+    playerData->EarnMoney(1);
     playerData->UpdateExperience();
     setLabel(moneyText_, "MoneyText", "$ " + std::to_string(playerData->MONEY));
 }
@@ -370,11 +370,11 @@ void TheGame::WonRound() {
     Show(ResetGridButton, false);
     if (!playerData) return;
     const int reward = playerData->CalculateRewarForLevel(playerData->CURRENT_LEVEL);
-    const int L = playerData->INCOME_UPGRADE_LEVEL;
-    const int incomeBonus = L * (L + 10);
-    playerData->CURRENT_LEVEL += 1;
-    playerData->MONEY += reward + incomeBonus;
-    playerData->totalMoneyCollected += reward + incomeBonus;
+    // Worked out wide: a stored level or income line may hold anything.
+    const int64_t L = playerData->INCOME_UPGRADE_LEVEL;
+    const int incomeBonus = PDOScript::Saturate(L * (L + 10));
+    playerData->CURRENT_LEVEL = PDOScript::SaturatingAdd(playerData->CURRENT_LEVEL, 1);
+    playerData->EarnMoney(int64_t(reward) + incomeBonus);
     setLabel(moneyText_, "MoneyText", "$ " + std::to_string(playerData->MONEY));
     playerData->CheckAndUnlock();
     playerData->SaveData();

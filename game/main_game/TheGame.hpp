@@ -121,6 +121,8 @@ public:
 
     // Whether the round has been won; a win stands, whatever lands after it.
     bool roundWon() const { return won_; }
+    // Whether the hull broke and no rebirth has come (yet): the defeat runs or the game-over screen shows.
+    bool roundLost() const { return dying_; }
 
 private:
     // Puts a tile into a selection slot (or empties it), keeping the tiles' selected look in step.

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
@@ -46,6 +47,16 @@ void MainMenuScript::Start() {
     Show(StatisticsPopup, false);
     Show(WorldSelectionCanvas, false);
     Show(MainCanvas, true);
+    showSaveWarning();
+    updateSettingLabels();
+}
+
+void MainMenuScript::showSaveWarning() {
+    if (!SaveWarning) return;
+    // The player is told once, where every session begins, rather than after each lost save.
+    const std::string problem = engine::PlayerPrefs::SavingBlocked();
+    SaveWarning->gameObject()->SetActive(!problem.empty());
+    if (!problem.empty()) SaveWarning->text = "Progress cannot be saved: " + problem;
 }
 
 void MainMenuScript::Update() {
@@ -119,6 +130,40 @@ void MainMenuScript::LoadLevelSelection() {
     if (playerData->UNLOCKED_LEVELS < BossSelection->GetRequiredLevel(selectedBoss)) return;
     playerData->CURRENT_WORLD = selectedBoss + 1;
     engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(playerData->CURRENT_WORLD));
+}
+
+void MainMenuScript::ToggleMusic() {
+    const bool on =
+        !(ah ? ah->musicOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kMusicSetting));
+    if (ah) {
+        ah->SetMusicOn(on);
+    } else {
+        AudioHandlerScript::StoreSetting(AudioHandlerScript::kMusicSetting, on);
+    }
+    playClick();
+    updateSettingLabels();
+}
+
+void MainMenuScript::ToggleSound() {
+    const bool on =
+        !(ah ? ah->soundOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kSoundSetting));
+    if (ah) {
+        ah->SetSoundOn(on);
+    } else {
+        AudioHandlerScript::StoreSetting(AudioHandlerScript::kSoundSetting, on);
+    }
+    // After the switch: the click is the first sound turned back on, and none when turned off.
+    playClick();
+    updateSettingLabels();
+}
+
+void MainMenuScript::updateSettingLabels() {
+    const bool music =
+        ah ? ah->musicOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kMusicSetting);
+    const bool sound =
+        ah ? ah->soundOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kSoundSetting);
+    if (MusicButtonText) MusicButtonText->text = music ? "MUSIC ON" : "MUSIC OFF";
+    if (SoundButtonText) SoundButtonText->text = sound ? "SOUND ON" : "SOUND OFF";
 }
 
 void MainMenuScript::updateButtonStates() {

@@ -5,6 +5,10 @@
 #include "engine/core/Ref.hpp"
 #include "game/main_menu/BossSelection.hpp"
 
+namespace engine {
+class Text;
+}
+
 namespace game {
 
 class AudioHandlerScript;
@@ -24,6 +28,12 @@ public:
     engine::Ref<engine::GameObject> SelectButton;
     engine::Ref<engine::GameObject> LockedButton;
     engine::Ref<game::BossSelection> BossSelection;
+    // A dim line under the tagline, shown only when this session's progress cannot be saved; its text
+    // says why.
+    engine::Ref<engine::Text> SaveWarning;
+    // The labels of the music and sound toggles, which say the setting's state.
+    engine::Ref<engine::Text> MusicButtonText;
+    engine::Ref<engine::Text> SoundButtonText;
 
     // Found when it first runs.
     engine::Ref<engine::GameObject> PDO;
@@ -59,11 +69,16 @@ public:
     void NextBoss();
     void PrevBoss();
     void LoadLevelSelection();
+    // Turn the music or the sound effects on or off, at once and for the next start too.
+    void ToggleMusic();
+    void ToggleSound();
 
     void updateButtonStates();
 
 private:
     void playClick();
+    void showSaveWarning();
+    void updateSettingLabels();
     void startSlide();
 };
 

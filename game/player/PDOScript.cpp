@@ -15,6 +15,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
+#include "game/player/ProfileSaver.hpp"
 
 namespace game {
 
@@ -52,15 +53,19 @@ const std::array<PersistedField, 19> kPersistedFields{{
 
 // The current value is the default, so a key that is missing leaves the field alone.
 void Load(const char* key, int& value) { value = engine::PlayerPrefs::GetInt(key, value); }
-void Load(const char* key, float& value) { value = engine::PlayerPrefs::GetFloat(key, value); }
+// The one float of the profile is the hull strength, which the battle divides and scales by: a stored
+// value that is not a finite number above 0 (a foreign or tampered save) would give a ship that cannot be
+// hurt or is dead on arrival, so it reads as absent.
+void Load(const char* key, float& value) {
+    const float stored = engine::PlayerPrefs::GetFloat(key, value);
+    if (std::isfinite(stored) && stored > 0.0f) {
+        value = stored;
+        return;
+    }
+    engine::Log("Ignoring the stored {} {}: not a hull strength above 0; keeping {}", key, stored, value);
+}
 void Store(const char* key, int value) { engine::PlayerPrefs::SetInt(key, value); }
 void Store(const char* key, float value) { engine::PlayerPrefs::SetFloat(key, value); }
-
-// Saved values are not validated, so products of them are worked out wide and pinned to the int range
-// rather than left to overflow.
-int Saturate(int64_t value) {
-    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
-}
 
 constexpr int kNewestLevelRewardFactor = 10;
 constexpr int kRecentLevelRewardFactor = 3;
@@ -95,7 +100,7 @@ void PDOScript::Update() {
     const float now = engine::Time::time();
     if (now > float(nextCount)) {
         nextCount = int(now + 1.0f);
-        ++totalTimeSpentInGame;
+        totalTimeSpentInGame = SaturatingAdd(totalTimeSpentInGame, 1);
     }
 }
 
@@ -142,7 +147,23 @@ int PDOScript::CalculateRewarForLevel(int levelId) const {
 }
 
 void PDOScript::CheckAndUnlock() {
-    if (CURRENT_LEVEL >= UNLOCKED_LEVELS) UNLOCKED_LEVELS = CURRENT_LEVEL + 1;
+    if (CURRENT_LEVEL >= UNLOCKED_LEVELS) UNLOCKED_LEVELS = SaturatingAdd(CURRENT_LEVEL, 1);
+}
+
+void PDOScript::EarnMoney(int64_t amount) {
+    MONEY = SaturatingAdd(MONEY, amount);
+    totalMoneyCollected = SaturatingAdd(totalMoneyCollected, amount);
+}
+
+int PDOScript::SaturatingAdd(int value, int64_t amount) {
+    // An int64 amount beyond twice the int range cannot come from ints; clamping it first keeps the sum
+    // itself from overflowing.
+    constexpr int64_t kWide = int64_t(std::numeric_limits<int>::max()) * 4;
+    return Saturate(int64_t(value) + std::clamp<int64_t>(amount, -kWide, kWide));
+}
+
+int PDOScript::Saturate(int64_t value) {
+    return int(std::clamp<int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
 void PDOScript::UpdateExperience() {
@@ -156,6 +177,7 @@ engine::GameObject* PDOScript::FindOrCreatePDO(std::string_view creator) {
     engine::GameObject* pdo = engine::GameObject::Create("PDO");
     auto* profile = pdo->AddComponent<PDOScript>();
     pdo->AddComponent<LevelsDOScript>();
+    pdo->AddComponent<ProfileSaver>();
     pdo->DontDestroyOnLoad();
     profile->LoadData();
     if (std::optional<int> number = LaunchLevel()) {

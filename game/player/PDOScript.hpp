@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 
 #include "engine/core/Component.hpp"
@@ -71,9 +72,19 @@ public:
     void CheckAndUnlock();
     // Recomputes experience from the open levels, the enemies destroyed and the money collected.
     void UpdateExperience();
+    // Money earned in battle: MONEY and totalMoneyCollected each grow by `amount`, pinned at the int limit.
+    void EarnMoney(int64_t amount);
+
+    // value + amount, pinned to the int range. Stored values are not validated (a tampered or foreign
+    // save may hold anything), so every sum and product that starts from one goes through here instead of
+    // overflowing; for the values the game itself writes it is the plain sum.
+    static int SaturatingAdd(int value, int64_t amount);
+    // A wide result pinned to the int range.
+    static int Saturate(int64_t value);
 
     // The scene object "PDO", made when there is none: the stored profile (defaults only where nothing is
-    // stored) and the level catalogue, kept alive across scene loads, with a launch --level applied. Every
+    // stored), the level catalogue and the saver that keeps the profile when the game is left, kept alive
+    // across scene loads, with a launch --level applied. Every
     // screen that may open first goes through here, so none saves a default profile over the player's
     // progress. `creator` names the screen in the log line "creating PDO in {creator}".
     static engine::GameObject* FindOrCreatePDO(std::string_view creator);

@@ -1,0 +1,191 @@
+// A preference file the game may not write: it opens read-only with everything it holds, and nothing
+// beside it or in it changes, whether it is a good store, a store whose latest saves still sit in its
+// WAL, or a damaged one.
+
+#include <atomic>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
+#include <set>
+#include <string>
+
+#include <grp.h>
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include "engine/core/Log.hpp"
+#include "engine/prefs/PrefsStore.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using engine::PrefsStore;
+
+// A fresh folder that an unprivileged user may enter, removed with everything in it at the end.
+class Folder {
+public:
+    Folder() {
+        static std::atomic<int> counter{0};
+        path_ = fs::temp_directory_path() /
+                ("starboard-ro-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
+                 std::to_string(std::random_device{}()));
+        fs::create_directories(path_);
+        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                   fs::perms::others_read | fs::perms::others_exec);
+    }
+    ~Folder() {
+        std::error_code ec;
+        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
+        fs::remove_all(path_, ec);
+    }
+    Folder(const Folder&) = delete;
+    Folder& operator=(const Folder&) = delete;
+
+    fs::path operator/(const std::string& name) const { return path_ / name; }
+    const fs::path& path() const { return path_; }
+
+    // Every file in the folder with its bytes: what a run must leave exactly as it was.
+    std::map<std::string, std::string> Contents() const {
+        std::map<std::string, std::string> contents;
+        for (const auto& entry : fs::directory_iterator(path_)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            contents[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+        }
+        return contents;
+    }
+
+private:
+    fs::path path_;
+};
+
+void WriteProfile(const fs::path& path) {
+    PrefsStore store(path);
+    store.SetInt("Money", 345);
+    store.SetInt("UnlockedLevels", 4);
+    store.SetFloat("MaxHealth", 100.0f);
+    ASSERT_TRUE(store.Save());
+}
+
+// Opens the store, changes it and tries to save, then checks what it loaded and that it wrote nothing.
+void ExpectReadOnly(const fs::path& path, int money) {
+    PrefsStore store(path, PrefsStore::Access::ReadOnly);
+    EXPECT_TRUE(store.readOnly());
+    EXPECT_FALSE(store.writable());
+    EXPECT_FALSE(store.savingBlocked().empty());
+    EXPECT_EQ(store.GetInt("Money"), money);
+    EXPECT_EQ(store.GetInt("UnlockedLevels"), 4);
+    store.SetInt("Money", 1);
+    store.SetInt("SettingMusic", 0);
+    EXPECT_FALSE(store.Save());
+    EXPECT_EQ(store.GetInt("Money"), 1) << "the session goes on with its changes in memory";
+}
+
+}  // namespace
+
+TEST(PrefsStoreReadOnly, AGoodStoreLoadsAndNothingBesideItChanges) {
+    Folder folder;
+    const fs::path path = folder / "prefs.sqlite3";
+    WriteProfile(path);
+    const auto before = folder.Contents();
+    ASSERT_EQ(before.size(), 1u) << "no WAL left behind by a closed store";
+    {
+        engine::LogCapture log;
+        ExpectReadOnly(path, 345);
+        EXPECT_EQ(log.count("opened read-only"), 1);
+    }
+    EXPECT_TRUE(folder.Contents() == before) << "something in the folder changed";
+}
+
+TEST(PrefsStoreReadOnly, SavesStillInTheWalAreRead) {
+    Folder folder;
+    const fs::path path = folder / "prefs.sqlite3";
+    WriteProfile(path);
+    // Another connection saves and keeps its WAL open without folding it into the file, as a game that
+    // was killed after a save leaves it.
+    sqlite3* writer = nullptr;
+    ASSERT_EQ(sqlite3_open(path.c_str(), &writer), SQLITE_OK);
+    ASSERT_EQ(
+        sqlite3_exec(writer, "PRAGMA wal_autocheckpoint=0; UPDATE prefs SET value = 900 WHERE key = 'Money'",
+                     nullptr, nullptr, nullptr),
+        SQLITE_OK);
+    ASSERT_TRUE(fs::exists(folder / "prefs.sqlite3-wal"));
+    const auto before = folder.Contents();
+    ExpectReadOnly(path, 900);
+    const auto after = folder.Contents();
+    // The WAL index (-shm) is the readers' shared memory, not the save: a reader marks in it what it reads.
+    for (const std::string name : {"prefs.sqlite3", "prefs.sqlite3-wal"}) {
+        EXPECT_TRUE(after.at(name) == before.at(name)) << name << " changed";
+    }
+    sqlite3_close(writer);
+}
+
+TEST(PrefsStoreReadOnly, ADamagedStoreStaysWhereItIs) {
+    for (const std::string& bytes : {std::string(4096, '\x5a'), std::string("SQLite format 3") + '\0'}) {
+        Folder folder;
+        const fs::path path = folder / "prefs.sqlite3";
+        std::ofstream(path, std::ios::binary) << bytes;
+        const auto before = folder.Contents();
+        {
+            engine::LogCapture log;
+            PrefsStore store(path, PrefsStore::Access::ReadOnly);
+            EXPECT_TRUE(log.contains("stays where it is")) << "the damage is logged";
+            EXPECT_FALSE(store.HasKey("Money"));
+            EXPECT_FALSE(store.recoveredFromCorruption());
+            EXPECT_FALSE(store.savingBlocked().empty());
+            store.SetInt("Money", 5);
+            EXPECT_FALSE(store.Save());
+        }
+        EXPECT_TRUE(folder.Contents() == before) << "something in the folder changed";
+    }
+}
+
+// The folder really refuses writes: as root (which any permission lets through) a child process becomes
+// the unprivileged user first; as anyone else the folder's write bits are taken away.
+TEST(PrefsStoreReadOnly, AFolderTheProcessCannotWriteOpensItsStoreReadOnly) {
+    Folder folder;
+    const fs::path path = folder / "prefs.sqlite3";
+    WriteProfile(path);
+    fs::permissions(folder.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
+                    fs::perm_options::remove);
+    if (geteuid() != 0 && access(folder.path().c_str(), W_OK) == 0) {
+        GTEST_SKIP() << "this user may write a folder without write bits";
+    }
+    const auto before = folder.Contents();
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
+                               setresuid(65534, 65534, 65534) != 0)) {
+            _exit(10);
+        }
+        PrefsStore store(path);
+        int code = 0;
+        if (!store.readOnly()) code |= 1;
+        if (store.GetInt("Money") != 345) code |= 2;
+        if (store.savingBlocked() != "the save folder is read-only") code |= 4;
+        store.SetInt("Money", 1);
+        if (store.Save()) code |= 8;
+        _exit(code);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not read-only, 2 profile not loaded, 4 no reason, 8 saved, "
+                                         "10 could not become the unprivileged user";
+    EXPECT_TRUE(folder.Contents() == before) << "something in the folder changed";
+}
+
+TEST(PrefsStoreReadOnly, AWritableFolderStillSavesAndAMemoryStoreBlocksNothing) {
+    Folder folder;
+    PrefsStore store(folder / "prefs.sqlite3");
+    EXPECT_TRUE(store.writable());
+    EXPECT_TRUE(store.savingBlocked().empty());
+    PrefsStore memory;
+    EXPECT_FALSE(memory.writable());
+    EXPECT_TRUE(memory.savingBlocked().empty()) << "a store meant for memory loses nothing the player kept";
+}
