@@ -45,7 +45,9 @@ TEST_F(UpgradeShop, TheSlotViewOpensThePopupAndTypesTheWeaponsText) {
         engine.Frame(1.0 / 60.0);
         const glm::vec3 scale = popup->transform()->localScale;
         flatBar |= scale.y == 0.2f && scale.x > 0.5f;
-        if (!popup->largeEnough) EXPECT_EQ(popup->infoText->text, "");
+        if (!popup->largeEnough) {
+            EXPECT_EQ(popup->infoText->text, "");
+        }
         if (typed.empty() || typed.back() != popup->infoText->text) typed.push_back(popup->infoText->text);
     }
     EXPECT_TRUE(flatBar);
@@ -92,7 +94,9 @@ TEST_F(UpgradeShop, LeavingTheSlotViewClosesThePopupAsAFlatBar) {
     for (int i = 0; i < 300 && popup->transform()->localScale != glm::vec3(0.0f); ++i) {
         engine.Frame(1.0 / 60.0);
         const glm::vec3 scale = popup->transform()->localScale;
-        if (scale.x > 0.1f) EXPECT_EQ(scale.y, 0.2f);
+        if (scale.x > 0.1f) {
+            EXPECT_EQ(scale.y, 0.2f);
+        }
         flatBar |= scale.y == 0.2f;
     }
     EXPECT_TRUE(flatBar);
