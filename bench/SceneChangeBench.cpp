@@ -1,0 +1,162 @@
+// How long a player waits when a button changes the screen, in a real 720x1280 window: from the mouse
+// press on the button to the end of the first frame drawn of the new scene. The path is the game's own:
+// main menu PLAY and SELECT, the level selection's UPGRADES, the shop's PLAY (whose press starts the
+// ship's departure flight, so that change also gives the load alone, from the last frame of the shop).
+// Needs a display: run it as `xvfb-run -a -s "-screen 0 1080x1920x24" scripts/bench
+// --benchmark_filter=SceneChanges`.
+
+#include <chrono>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include <SDL.h>
+#include <benchmark/benchmark.h>
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/platform/Ads.hpp"
+#include "engine/platform/GameWindow.hpp"
+#include "engine/ui/RectTransform.hpp"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// One step of the walk: in `scene`, once it has settled, press `button`; it is done when `next` draws.
+struct Step {
+    const char* scene;
+    const char* button;
+    const char* next;  // nullptr: the press changes nothing but what is shown
+};
+
+constexpr Step kWalk[] = {
+    {"mainmenu", "PlayButton", nullptr},
+    {"mainmenu", "SelectButton", "levelselectionworld1"},
+    {"levelselectionworld1", "PreviousButton", nullptr},  // a new profile opens on a locked level
+    {"levelselectionworld1", "ShopButton", "upgradescreen"},
+    {"upgradescreen", "PlayButton", "gamescene"},
+};
+constexpr int kSettleFrames = 90;
+
+class Walker : public engine::FrameService {
+public:
+    engine::GameWindow* window = nullptr;
+    std::vector<double> pressToFirstFrame;  // per scene change, ms
+    double lastLoadMs = 0.0;                // the shop's: last shop frame to first battle frame
+    bool failed = false;
+
+    void EndFrame(engine::Engine& engine) override {
+        const std::string scene = engine.activeScene().name();
+        const auto now = Clock::now();
+        if (step_ >= std::size(kWalk)) return Quit();
+        const Step& step = kWalk[step_];
+        if (pressed_) {
+            if (step.next && scene == step.next) {
+                pressToFirstFrame.push_back(Ms(pressedAt_, now));
+                if (scene == std::string("gamescene")) lastLoadMs = Ms(lastOldFrame_, now);
+                Next();
+            } else if (!step.next && frames_++ > 10) {
+                Next();
+            } else if (++waited_ > 1200) {
+                failed = true;
+                Quit();
+            }
+            lastOldFrame_ = now;
+            return;
+        }
+        if (scene != step.scene || ++frames_ < kSettleFrames) return;
+        engine::GameObject* button = engine::GameObject::Find(step.button);
+        if (!button) {
+            failed = true;
+            return Quit();
+        }
+        auto corners = engine::RectTransform::Of(button)->worldCorners();
+        glm::vec2 centre = (glm::vec2(corners[0]) + glm::vec2(corners[2])) * 0.5f;
+        Push(SDL_MOUSEBUTTONDOWN, centre);
+        Push(SDL_MOUSEBUTTONUP, centre);
+        pressed_ = true;
+        pressedAt_ = lastOldFrame_ = now;
+        frames_ = 0;
+    }
+
+private:
+    static double Ms(Clock::time_point a, Clock::time_point b) {
+        return std::chrono::duration<double, std::milli>(b - a).count();
+    }
+    void Next() {
+        ++step_;
+        pressed_ = false;
+        frames_ = waited_ = 0;
+    }
+    void Quit() {
+        SDL_Event quit{};
+        quit.type = SDL_QUIT;
+        SDL_PushEvent(&quit);
+    }
+    void Push(Uint32 type, glm::vec2 pixel) {
+        glm::vec2 scale = glm::vec2(window->windowSize()) / glm::vec2(window->drawableSize());
+        SDL_Event event{};
+        event.type = type;
+        event.button.button = SDL_BUTTON_LEFT;
+        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        event.button.clicks = 1;
+        event.button.x = int(pixel.x * scale.x);
+        event.button.y = int((float(window->drawableSize().y) - pixel.y) * scale.y);
+        SDL_PushEvent(&event);
+    }
+
+    size_t step_ = 0;
+    bool pressed_ = false;
+    int frames_ = 0;
+    int waited_ = 0;
+    Clock::time_point pressedAt_, lastOldFrame_;
+};
+
+void BM_SceneChanges(benchmark::State& state) {
+    if (!std::getenv("DISPLAY")) {
+        state.SkipWithError("needs a display (run under xvfb-run)");
+        return;
+    }
+    for (auto _ : state) {
+        engine::EngineOptions options;
+        options.realTime = true;
+        options.seed = 1;
+        options.mute = true;
+        options.analytics = false;
+        options.width = 720;
+        options.height = 1280;
+        engine::Engine engine(options);
+        engine.SetAds(engine::MakeAds("local"));
+        content::RegisterAll(engine);
+        engine::WindowOptions windowOptions;
+        windowOptions.width = 720;
+        windowOptions.height = 1280;
+        windowOptions.fps = 0;
+        std::string error;
+        auto window = engine::GameWindow::Open(engine, windowOptions, &error);
+        if (!window) {
+            state.SkipWithError(error.c_str());
+            return;
+        }
+        auto walker = std::make_shared<Walker>();
+        walker->window = window.get();
+        engine.AddFrameService(walker);
+        content::OpenFirstScene(engine, "mainmenu");
+        window->Run();
+        window.reset();
+        if (walker->failed || walker->pressToFirstFrame.size() != 3) {
+            state.SkipWithError("the walk through the menus did not finish");
+            return;
+        }
+        state.counters["menu_to_levels_ms"] = walker->pressToFirstFrame[0];
+        state.counters["levels_to_shop_ms"] = walker->pressToFirstFrame[1];
+        state.counters["shop_to_battle_ms"] = walker->pressToFirstFrame[2];
+        state.counters["battle_load_ms"] = walker->lastLoadMs;
+    }
+}
+BENCHMARK(BM_SceneChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace
