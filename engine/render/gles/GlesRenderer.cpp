@@ -1,6 +1,7 @@
 #include "engine/render/gles/GlesRenderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 #include <unordered_map>
@@ -24,6 +25,7 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/render/gles/Frustum.hpp"
 #include "engine/render/gles/GlesProgram.hpp"
 #include "engine/render/gles/GlesShaders.hpp"
 #include "engine/render/gles/Starfield.hpp"
@@ -84,6 +86,9 @@ struct GpuMesh {
     uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<size_t, GLsizei>> subMeshes;  // byte offset into the index buffer, index count
+    // A sphere around the vertices in model space, for culling, sorting and picking lights.
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
 };
 
 struct GpuTexture {
@@ -164,11 +169,20 @@ struct SurfaceVariant {
     bool lightsValid = false;
 };
 
+// A mesh renderer a camera sees this frame, with what its draws share.
+struct MeshDraw {
+    const MeshRenderer* renderer;
+    GpuMesh* gpu;
+    glm::mat4 model;
+    glm::vec3 centre;  // of its bounding sphere in the world
+    float radius;      // of the sphere around its shape, scaled the way the transform scales it
+};
+
 // Something drawn in the transparent pass, with its distance for sorting.
 struct TransparentItem {
     float depth;
-    int kind;  // 0 sub-mesh, 1 line, 2 particles, 3 world canvas
-    const void* what;
+    int kind;          // 0 sub-mesh, 1 line, 2 particles, 3 world canvas
+    const void* what;  // for a sub-mesh its MeshDraw
     int subMesh;
 };
 
@@ -195,6 +209,7 @@ struct GlesRenderer::Impl {
     int64_t frame = 0;
     std::vector<SurfaceVertex> scratch;
     std::vector<UiVertex> uiScratch;
+    std::vector<MeshDraw> meshDraws;
 
     // The camera being drawn: its view, its lights (point lights most important first) and a count that
     // tells the surface programs their copy is stale.
@@ -236,7 +251,7 @@ struct GlesRenderer::Impl {
     void BindMaterial(const Material* material, bool softDot);
     void SetCull(bool on);
     void BlendFor(const Material* material);
-    void DrawSubMesh(const MeshRenderer& r, int subMesh, const Material* material);
+    void DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material);
     void DrawLine(const LineRenderer& line, const glm::vec3& eye);
     void DrawParticles(const ParticleSystem& system, const Camera& camera);
     void DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& viewProjection, bool worldSpace);
@@ -331,6 +346,14 @@ GpuMesh* GlesRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     ++stats->meshUploads;
 
     const size_t n = mesh->vertices.size();
+    glm::vec3 low(0.0f), high(0.0f);
+    if (n > 0) low = high = mesh->vertices[0];
+    for (const glm::vec3& p : mesh->vertices) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    gpu.centre = 0.5f * (low + high);
+    gpu.radius = 0.5f * glm::length(high - low);
     // A mesh without normals gets smooth ones here, leaving the mesh itself as it is.
     std::vector<glm::vec3> normals = mesh->normals;
     if (normals.size() != n) {
@@ -568,8 +591,8 @@ void GlesRenderer::Impl::BlendFor(const Material* m) {
     }
 }
 
-void GlesRenderer::Impl::DrawSubMesh(const MeshRenderer& r, int subMesh, const Material* material) {
-    GpuMesh* gpu = Upload(r.mesh);
+void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material) {
+    GpuMesh* gpu = draw.gpu;
     if (subMesh >= int(gpu->subMeshes.size()) || gpu->subMeshes[size_t(subMesh)].second == 0) return;
     if (boundVao != gpu->vao) {
         glBindVertexArray(gpu->vao);
@@ -577,12 +600,9 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshRenderer& r, int subMesh, const M
     }
     BindMaterial(material, false);
     SetCull(material->cull);
-    glm::mat4 model = r.transform()->localToWorldMatrix();
+    const glm::mat4& model = draw.model;
     if (material->lit()) {
-        glm::vec3 scale = glm::abs(r.transform()->lossyScale());
-        float radius = 0.5f * glm::length(r.mesh->boundsMax() - r.mesh->boundsMin()) *
-                       std::max(scale.x, std::max(scale.y, scale.z));
-        SelectLights(r.worldCenter(), radius);
+        SelectLights(draw.centre, draw.radius);
         glm::mat3 normal = NormalMatrix(model);
         glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
     }
@@ -773,23 +793,45 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     glDisable(GL_BLEND);
 
     struct Opaque {
+        float depth;
         const Material* material;
-        const Mesh* mesh;
-        const MeshRenderer* renderer;
+        const MeshDraw* draw;
         int subMesh;
     };
     std::vector<Opaque> opaque;
     std::vector<TransparentItem> transparent;
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
+    // Renderers wholly outside the view cost a software rasteriser their vertices and triangle setup for
+    // nothing, so they are left out here.
+    const gles::Frustum frustum(viewProjection);
+    meshDraws.clear();
     for (const MeshRenderer* r : list.meshes) {
         if (!r->mesh || !RenderList::Sees(camera.cullingMask, r->gameObject()->layer)) continue;
+        GpuMesh* gpu = Upload(r->mesh);
+        glm::mat4 model = r->transform()->localToWorldMatrix();
+        glm::vec3 centre(model * glm::vec4(gpu->centre, 1.0f));
+        // The Frobenius norm of the model's linear part bounds how far it can stretch any direction,
+        // shear included; the lights keep the tighter largest scale they always used.
+        glm::mat3 linear(model);
+        float stretch = std::sqrt(glm::dot(linear[0], linear[0]) + glm::dot(linear[1], linear[1]) +
+                                  glm::dot(linear[2], linear[2]));
+        if (!frustum.Sees(centre, gpu->radius * stretch)) continue;
+        glm::vec3 scale = glm::abs(r->transform()->lossyScale());
+        meshDraws.push_back(
+            {r, gpu, model, centre, gpu->radius * std::max(scale.x, std::max(scale.y, scale.z))});
+    }
+    for (const MeshDraw& d : meshDraws) {
+        const MeshRenderer* r = d.renderer;
+        const float depth = depthOf(d.centre);
         for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
             const Material* m = r->MaterialFor(i);
             if (!m) continue;
             if (m->transparent()) {
-                transparent.push_back({depthOf(r->worldCenter()), kSubMesh, r, i});
+                // Fully transparent: neither blending nor adding changes a pixel.
+                if (m->color.a <= 0.0f) continue;
+                transparent.push_back({depth, kSubMesh, &d, i});
             } else {
-                opaque.push_back({m, r->mesh.get(), r, i});
+                opaque.push_back({depth, m, &d, i});
             }
         }
     }
@@ -810,11 +852,12 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
         }
     }
 
-    // Opaque: runs of one material and one mesh share their state.
+    // Opaque: nearest first, so what lies behind fails the depth test before it is shaded; a software
+    // rasteriser pays for every pixel it shades, far more than for changing state between draws.
     std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
-        return std::tie(a.material, a.mesh, a.subMesh) < std::tie(b.material, b.mesh, b.subMesh);
+        return std::tie(a.depth, a.material, a.subMesh) < std::tie(b.depth, b.material, b.subMesh);
     });
-    for (const Opaque& o : opaque) DrawSubMesh(*o.renderer, o.subMesh, o.material);
+    for (const Opaque& o : opaque) DrawSubMesh(*o.draw, o.subMesh, o.material);
 
     // Transparent: back to front, blended, testing depth without writing it.
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -824,10 +867,10 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     for (const TransparentItem& item : transparent) {
         switch (item.kind) {
             case kSubMesh: {
-                auto* r = static_cast<const MeshRenderer*>(item.what);
-                const Material* m = r->MaterialFor(item.subMesh);
+                auto* d = static_cast<const MeshDraw*>(item.what);
+                const Material* m = d->renderer->MaterialFor(item.subMesh);
                 BlendFor(m);
-                DrawSubMesh(*r, item.subMesh, m);
+                DrawSubMesh(*d, item.subMesh, m);
                 break;
             }
             case kLine: {
