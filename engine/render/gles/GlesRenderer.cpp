@@ -149,9 +149,9 @@ struct StreamBuffer {
 };
 
 struct SurfaceUniforms {
-    GLint model, normalMatrix, viewProjection, uvTransform, color, emission, smoothness, eye, ambient,
-        exposure, directionalCount, directionalDirection, directionalRadiance, pointCount, pointPositionRange,
-        pointRadiance;
+    GLint model, normalMatrix, viewProjection, uvTransform, color, emission, shininess, specularStrength, eye,
+        ambient, exposure, directionalCount, directionalDirection, directionalRadiance, pointCount,
+        pointPositionRange, pointRadiance;
 };
 
 // The switches of the surface shaders: one program for each combination.
@@ -275,7 +275,8 @@ bool GlesRenderer::Impl::Build(std::string* error) {
                u("uUvTransform"),
                u("uColor"),
                u("uEmission"),
-               u("uSmoothness"),
+               u("uShininess"),
+               u("uSpecularStrength"),
                u("uEye"),
                u("uAmbient"),
                u("uExposure"),
@@ -565,7 +566,11 @@ void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
     glUniform3fv(u.emission, 1, &m->emission[0]);
     glm::vec4 uv(m->textureScale, m->textureOffset);
     glUniform4fv(u.uvTransform, 1, &uv[0]);
-    glUniform1f(u.smoothness, m->smoothness);
+    if (current->lit) {
+        // Worked out once here rather than at every pixel.
+        glUniform1f(u.shininess, std::exp2(2.0f + 8.0f * m->smoothness));
+        glUniform1f(u.specularStrength, 0.08f + 0.5f * m->smoothness);
+    }
     if (m->texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(m->texture, true));

@@ -56,7 +56,8 @@ uniform vec3 uEmission;
 uniform sampler2D uTexture;
 #endif
 #if LIT
-uniform float uSmoothness;
+uniform float uShininess;         // the specular exponent, from the material's smoothness
+uniform float uSpecularStrength;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
 uniform float uExposure;
@@ -97,15 +98,13 @@ void main() {
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
     vec3 v = normalize(uEye - vWorldPosition);
-    float shininess = exp2(2.0 + 8.0 * uSmoothness);
-    float specularStrength = 0.08 + 0.5 * uSmoothness;
     vec3 diffuse = uAmbient;
     vec3 specular = vec3(0.0);
     for (int i = 0; i < uDirectionalCount; ++i) {
         vec3 l = -uDirectionalDirection[i];
         float ndl = max(dot(n, l), 0.0);
         diffuse += uDirectionalRadiance[i] * ndl;
-        specular += uDirectionalRadiance[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl;
+        specular += uDirectionalRadiance[i] * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * ndl;
     }
     for (int i = 0; i < uPointCount; ++i) {
         vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
@@ -119,9 +118,9 @@ void main() {
         float ndl = max(dot(n, l) * 0.8 + 0.2, 0.0);
         vec3 radiance = uPointRadiance[i] * attenuation;
         diffuse += radiance * ndl;
-        specular += radiance * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * max(dot(n, l), 0.0);
+        specular += radiance * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * max(dot(n, l), 0.0);
     }
-    vec3 rgb = ToneMap((base.rgb * diffuse + specular * specularStrength + uEmission) * uExposure);
+    vec3 rgb = ToneMap((base.rgb * diffuse + specular * uSpecularStrength + uEmission) * uExposure);
 #else
     vec3 rgb = base.rgb + uEmission;
 #endif
