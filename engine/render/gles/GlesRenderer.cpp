@@ -1,6 +1,7 @@
 #include "engine/render/gles/GlesRenderer.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <tuple>
 #include <unordered_map>
@@ -24,6 +25,7 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
+#include "engine/render/gles/Frustum.hpp"
 #include "engine/render/gles/GlesProgram.hpp"
 #include "engine/render/gles/GlesShaders.hpp"
 #include "engine/render/gles/Starfield.hpp"
@@ -84,6 +86,9 @@ struct GpuMesh {
     uint64_t version = 0;
     GLuint vao = 0, vbo = 0, ibo = 0;
     std::vector<std::pair<size_t, GLsizei>> subMeshes;  // byte offset into the index buffer, index count
+    // A sphere around the vertices in model space, for culling, sorting and picking lights.
+    glm::vec3 centre{0.0f};
+    float radius = 0.0f;
 };
 
 struct GpuTexture {
@@ -144,16 +149,40 @@ struct StreamBuffer {
 };
 
 struct SurfaceUniforms {
-    GLint model, normalMatrix, viewProjection, uvTransform, color, emission, texture, useTexture, lit,
-        softDot, smoothness, eye, ambient, exposure, directionalCount, directionalDirection,
-        directionalRadiance, pointCount, pointPositionRange, pointRadiance;
+    GLint model, normalMatrix, viewProjection, uvTransform, color, emission, shininess, specularStrength, eye,
+        ambient, exposure, directionalCount, directionalDirection, directionalRadiance, pointCount,
+        pointPositionRange, pointRadiance;
+};
+
+// The switches of the surface shaders: one program for each combination.
+enum SurfaceFeature { kSoftDot = 1, kTextured = 2, kLit = 4 };
+constexpr int kSurfaceVariants = 8;
+
+// One build of the surface shaders and the camera state it was last given: uniforms belong to a
+// program, so each one learns the camera's view and lights the first time it draws for that camera.
+struct SurfaceVariant {
+    GlesProgram program;
+    SurfaceUniforms u{};
+    bool lit = false;
+    int64_t cameraPass = -1;
+    std::vector<int> lights;  // indices into the camera's point lights last uploaded
+    bool lightsValid = false;
+};
+
+// A mesh renderer a camera sees this frame, with what its draws share.
+struct MeshDraw {
+    const MeshRenderer* renderer;
+    GpuMesh* gpu;
+    glm::mat4 model;
+    glm::vec3 centre;  // of its bounding sphere in the world
+    float radius;      // of the sphere around its shape, scaled the way the transform scales it
 };
 
 // Something drawn in the transparent pass, with its distance for sorting.
 struct TransparentItem {
     float depth;
-    int kind;  // 0 sub-mesh, 1 line, 2 particles, 3 world canvas
-    const void* what;
+    int kind;          // 0 sub-mesh, 1 line, 2 particles, 3 world canvas
+    const void* what;  // for a sub-mesh its MeshDraw
     int subMesh;
 };
 
@@ -164,9 +193,9 @@ glm::mat3 NormalMatrix(const glm::mat4& model) { return glm::transpose(glm::inve
 }  // namespace
 
 struct GlesRenderer::Impl {
-    GlesProgram surface;
+    SurfaceVariant variants[kSurfaceVariants];
+    SurfaceVariant* current = nullptr;  // the surface program in use, nullptr after another program
     GlesProgram ui;
-    SurfaceUniforms s{};
     GLint uiMatrix = -1, uiTexture = -1;
     gles::Starfield starfield;
     GLuint white = 0;
@@ -180,15 +209,23 @@ struct GlesRenderer::Impl {
     int64_t frame = 0;
     std::vector<SurfaceVertex> scratch;
     std::vector<UiVertex> uiScratch;
+    std::vector<MeshDraw> meshDraws;
 
-    // Point lights of the current camera, most important first, and the ones last given to the shader.
+    // The camera being drawn: its view, its lights (point lights most important first) and a count that
+    // tells the surface programs their copy is stale.
     struct PointLight {
         glm::vec4 positionRange;
         glm::vec3 radiance;
     };
+    int64_t cameraPass = 0;
+    glm::mat4 viewProjection{1.0f};
+    glm::vec3 eye{0.0f};
+    int directionalCount = 0;
+    glm::vec3 directionalDirections[kMaxDirectionalLights]{}, directionalRadiance[kMaxDirectionalLights]{};
+    glm::vec3 ambient{0.0f};
+    float exposure = 1.0f;
     std::vector<PointLight> cameraLights;
-    std::vector<int> selected, uploaded;
-    bool lightsUploaded = false;
+    std::vector<int> selected;
 
     // Current state of the surface program, so runs of the same material skip the uniform calls.
     const Material* boundMaterial = nullptr;
@@ -207,42 +244,51 @@ struct GlesRenderer::Impl {
 
     void DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi,
                     float time, int screenWidth, int screenHeight);
-    void SetLights(const RenderList& list, const glm::vec3& eye, const RenderSettings& settings);
+    void SetCamera(const RenderList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
+                   const RenderSettings& settings);
+    void UseVariant(int features);
     void SelectLights(const glm::vec3& centre, float radius);
     void BindMaterial(const Material* material, bool softDot);
     void SetCull(bool on);
     void BlendFor(const Material* material);
-    void DrawSubMesh(const MeshRenderer& r, int subMesh, const Material* material);
+    void DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material);
     void DrawLine(const LineRenderer& line, const glm::vec3& eye);
     void DrawParticles(const ParticleSystem& system, const Camera& camera);
     void DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& viewProjection, bool worldSpace);
 };
 
 bool GlesRenderer::Impl::Build(std::string* error) {
-    if (!surface.Build("surface", gles::kSurfaceVertex, gles::kSurfaceFragment, error)) return false;
+    for (int features = 0; features < kSurfaceVariants; ++features) {
+        SurfaceVariant& v = variants[features];
+        v.lit = (features & kLit) != 0;
+        std::string switches = std::string("#version 300 es\n#define LIT ") + (v.lit ? "1" : "0") +
+                               "\n#define TEXTURE " + ((features & kTextured) ? "1" : "0") +
+                               "\n#define SOFT_DOT " + ((features & kSoftDot) ? "1" : "0") + "\n";
+        std::string vertex = switches + gles::kSurfaceVertex, fragment = switches + gles::kSurfaceFragment;
+        std::string name = "surface " + std::to_string(features);
+        if (!v.program.Build(name.c_str(), vertex.c_str(), fragment.c_str(), error)) return false;
+        // Uniforms a variant leaves out come back as -1, which GL ignores when set.
+        auto u = [&](const char* uniform) { return v.program.Uniform(uniform); };
+        v.u = {u("uModel"),
+               u("uNormalMatrix"),
+               u("uViewProjection"),
+               u("uUvTransform"),
+               u("uColor"),
+               u("uEmission"),
+               u("uShininess"),
+               u("uSpecularStrength"),
+               u("uEye"),
+               u("uAmbient"),
+               u("uExposure"),
+               u("uDirectionalCount"),
+               u("uDirectionalDirection"),
+               u("uDirectionalRadiance"),
+               u("uPointCount"),
+               u("uPointPositionRange"),
+               u("uPointRadiance")};
+    }
     if (!ui.Build("ui", gles::kUiVertex, gles::kUiFragment, error)) return false;
     if (!starfield.Build(error)) return false;
-    auto u = [&](const char* name) { return surface.Uniform(name); };
-    s = {u("uModel"),
-         u("uNormalMatrix"),
-         u("uViewProjection"),
-         u("uUvTransform"),
-         u("uColor"),
-         u("uEmission"),
-         u("uTexture"),
-         u("uUseTexture"),
-         u("uLit"),
-         u("uSoftDot"),
-         u("uSmoothness"),
-         u("uEye"),
-         u("uAmbient"),
-         u("uExposure"),
-         u("uDirectionalCount"),
-         u("uDirectionalDirection"),
-         u("uDirectionalRadiance"),
-         u("uPointCount"),
-         u("uPointPositionRange"),
-         u("uPointRadiance")};
     uiMatrix = ui.Uniform("uMatrix");
     uiTexture = ui.Uniform("uTexture");
 
@@ -301,6 +347,14 @@ GpuMesh* GlesRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     ++stats->meshUploads;
 
     const size_t n = mesh->vertices.size();
+    glm::vec3 low(0.0f), high(0.0f);
+    if (n > 0) low = high = mesh->vertices[0];
+    for (const glm::vec3& p : mesh->vertices) {
+        low = glm::min(low, p);
+        high = glm::max(high, p);
+    }
+    gpu.centre = 0.5f * (low + high);
+    gpu.radius = 0.5f * glm::length(high - low);
     // A mesh without normals gets smooth ones here, leaving the mesh itself as it is.
     std::vector<glm::vec3> normals = mesh->normals;
     if (normals.size() != n) {
@@ -422,17 +476,23 @@ void GlesRenderer::Impl::Sweep() {
 // ---------------------------------------------------------------------------------------------------------
 // Surface state
 
-void GlesRenderer::Impl::SetLights(const RenderList& list, const glm::vec3& eye,
-                                   const RenderSettings& settings) {
-    glm::vec3 directions[kMaxDirectionalLights], directionalRadiance[kMaxDirectionalLights];
-    int directional = 0;
+void GlesRenderer::Impl::SetCamera(const RenderList& list, const glm::mat4& cameraViewProjection,
+                                   const glm::vec3& cameraEye, const RenderSettings& settings) {
+    ++cameraPass;
+    current = nullptr;
+    boundMaterial = nullptr;
+    viewProjection = cameraViewProjection;
+    eye = cameraEye;
+    ambient = settings.ambientLight;
+    exposure = settings.exposure;
+    directionalCount = 0;
     std::vector<std::pair<float, const Light*>> points;
     for (const Light* light : list.lights) {
         if (light->type == LightType::Directional) {
-            if (directional == kMaxDirectionalLights) continue;
-            directions[directional] = light->transform()->forward();
-            directionalRadiance[directional] = light->radiance();
-            ++directional;
+            if (directionalCount == kMaxDirectionalLights) continue;
+            directionalDirections[directionalCount] = light->transform()->forward();
+            directionalRadiance[directionalCount] = light->radiance();
+            ++directionalCount;
         } else if (light->range > 0.0f && light->effectiveIntensity() > 0.0f) {
             // The lights that matter most to what this camera sees: strong, wide and near.
             float d = glm::length(light->transform()->position() - eye);
@@ -446,15 +506,28 @@ void GlesRenderer::Impl::SetLights(const RenderList& list, const glm::vec3& eye,
     for (const auto& [score, light] : points) {
         cameraLights.push_back({glm::vec4(light->transform()->position(), light->range), light->radiance()});
     }
-    lightsUploaded = false;
-    glUniform1i(s.directionalCount, directional);
-    if (directional > 0) {
-        glUniform3fv(s.directionalDirection, directional, &directions[0][0]);
-        glUniform3fv(s.directionalRadiance, directional, &directionalRadiance[0][0]);
+}
+
+void GlesRenderer::Impl::UseVariant(int features) {
+    SurfaceVariant& v = variants[features];
+    if (&v != current) {
+        v.program.Use();
+        current = &v;
+        boundMaterial = nullptr;
     }
-    glUniform3fv(s.eye, 1, &eye[0]);
-    glUniform3fv(s.ambient, 1, &settings.ambientLight[0]);
-    glUniform1f(s.exposure, settings.exposure);
+    if (v.cameraPass == cameraPass) return;
+    v.cameraPass = cameraPass;
+    glUniformMatrix4fv(v.u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    if (!v.lit) return;
+    v.lightsValid = false;
+    glUniform1i(v.u.directionalCount, directionalCount);
+    if (directionalCount > 0) {
+        glUniform3fv(v.u.directionalDirection, directionalCount, &directionalDirections[0][0]);
+        glUniform3fv(v.u.directionalRadiance, directionalCount, &directionalRadiance[0][0]);
+    }
+    glUniform3fv(v.u.eye, 1, &eye[0]);
+    glUniform3fv(v.u.ambient, 1, &ambient[0]);
+    glUniform1f(v.u.exposure, exposure);
 }
 
 void GlesRenderer::Impl::SelectLights(const glm::vec3& centre, float radius) {
@@ -465,37 +538,43 @@ void GlesRenderer::Impl::SelectLights(const glm::vec3& centre, float radius) {
         const glm::vec4& pr = cameraLights[i].positionRange;
         if (glm::length(glm::vec3(pr) - centre) < pr.w + radius) selected.push_back(int(i));
     }
-    if (lightsUploaded && selected == uploaded) return;
-    uploaded = selected;
-    lightsUploaded = true;
+    SurfaceVariant& v = *current;
+    if (v.lightsValid && selected == v.lights) return;
+    v.lights = selected;
+    v.lightsValid = true;
     glm::vec4 positionRange[kMaxPointLights];
     glm::vec3 radiance[kMaxPointLights];
     for (size_t i = 0; i < selected.size(); ++i) {
         positionRange[i] = cameraLights[size_t(selected[i])].positionRange;
         radiance[i] = cameraLights[size_t(selected[i])].radiance;
     }
-    glUniform1i(s.pointCount, int(selected.size()));
+    glUniform1i(v.u.pointCount, int(selected.size()));
     if (!selected.empty()) {
-        glUniform4fv(s.pointPositionRange, GLsizei(selected.size()), &positionRange[0][0]);
-        glUniform3fv(s.pointRadiance, GLsizei(selected.size()), &radiance[0][0]);
+        glUniform4fv(v.u.pointPositionRange, GLsizei(selected.size()), &positionRange[0][0]);
+        glUniform3fv(v.u.pointRadiance, GLsizei(selected.size()), &radiance[0][0]);
     }
 }
 
 void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
     static const Material kDefault;
     if (!m) m = &kDefault;
-    if (m == boundMaterial && !softDot) return;
-    boundMaterial = softDot ? nullptr : m;
-    glUniform4fv(s.color, 1, &m->color[0]);
-    glUniform3fv(s.emission, 1, &m->emission[0]);
+    UseVariant((m->lit() ? kLit : 0) | (m->texture ? kTextured : 0) | (softDot ? kSoftDot : 0));
+    if (m == boundMaterial) return;
+    boundMaterial = m;
+    const SurfaceUniforms& u = current->u;
+    glUniform4fv(u.color, 1, &m->color[0]);
+    glUniform3fv(u.emission, 1, &m->emission[0]);
     glm::vec4 uv(m->textureScale, m->textureOffset);
-    glUniform4fv(s.uvTransform, 1, &uv[0]);
-    glUniform1i(s.lit, m->lit() ? 1 : 0);
-    glUniform1f(s.smoothness, m->smoothness);
-    glUniform1i(s.useTexture, m->texture ? 1 : 0);
-    glUniform1i(s.softDot, softDot ? 1 : 0);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, TextureFor(m->texture, true));
+    glUniform4fv(u.uvTransform, 1, &uv[0]);
+    if (current->lit) {
+        // Worked out once here rather than at every pixel.
+        glUniform1f(u.shininess, std::exp2(2.0f + 8.0f * m->smoothness));
+        glUniform1f(u.specularStrength, 0.08f + 0.5f * m->smoothness);
+    }
+    if (m->texture) {
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, TextureFor(m->texture, true));
+    }
 }
 
 void GlesRenderer::Impl::SetCull(bool on) {
@@ -517,8 +596,8 @@ void GlesRenderer::Impl::BlendFor(const Material* m) {
     }
 }
 
-void GlesRenderer::Impl::DrawSubMesh(const MeshRenderer& r, int subMesh, const Material* material) {
-    GpuMesh* gpu = Upload(r.mesh);
+void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material) {
+    GpuMesh* gpu = draw.gpu;
     if (subMesh >= int(gpu->subMeshes.size()) || gpu->subMeshes[size_t(subMesh)].second == 0) return;
     if (boundVao != gpu->vao) {
         glBindVertexArray(gpu->vao);
@@ -526,16 +605,13 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshRenderer& r, int subMesh, const M
     }
     BindMaterial(material, false);
     SetCull(material->cull);
-    glm::mat4 model = r.transform()->localToWorldMatrix();
+    const glm::mat4& model = draw.model;
     if (material->lit()) {
-        glm::vec3 scale = glm::abs(r.transform()->lossyScale());
-        float radius = 0.5f * glm::length(r.mesh->boundsMax() - r.mesh->boundsMin()) *
-                       std::max(scale.x, std::max(scale.y, scale.z));
-        SelectLights(r.worldCenter(), radius);
+        SelectLights(draw.centre, draw.radius);
+        glm::mat3 normal = NormalMatrix(model);
+        glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
     }
-    glm::mat3 normal = NormalMatrix(model);
-    glUniformMatrix4fv(s.model, 1, GL_FALSE, &model[0][0]);
-    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &model[0][0]);
     auto [offset, count] = gpu->subMeshes[size_t(subMesh)];
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
     ++stats->drawCalls;
@@ -552,13 +628,13 @@ void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& eye
     boundVao = lineStream.vao;
     static const Material kLineDefault(MaterialMode::Additive);
     const Material* m = line.material ? line.material.get() : &kLineDefault;
-    if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     BindMaterial(m, false);
+    if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
     glm::mat4 identity(1.0f);
     glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(s.model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(scratch.size()));
     ++stats->drawCalls;
 }
@@ -603,13 +679,13 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
     boundVao = particleStream.vao;
     static const Material kParticleDefault(MaterialMode::Additive);
     const Material* m = system.material ? system.material.get() : &kParticleDefault;
-    if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     BindMaterial(m, !m->texture);
+    if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
     glm::mat4 identity(1.0f);
     glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(s.model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(s.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &identity[0][0]);
+    glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
     glDrawElements(GL_TRIANGLES, GLsizei(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
     ++stats->drawCalls;
 }
@@ -711,12 +787,9 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
         ++stats->drawCalls;
     }
 
-    surface.Use();
-    boundMaterial = nullptr;
+    SetCamera(list, viewProjection, eye, RenderSettings::Current());
     boundVao = 0;
     cullState = -1;
-    glUniformMatrix4fv(s.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    SetLights(list, eye, RenderSettings::Current());
     glFrontFace(GL_CW);  // left-handed world: clockwise seen by the viewer is the front
     glCullFace(GL_BACK);
     glEnable(GL_DEPTH_TEST);
@@ -725,23 +798,45 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     glDisable(GL_BLEND);
 
     struct Opaque {
+        float depth;
         const Material* material;
-        const Mesh* mesh;
-        const MeshRenderer* renderer;
+        const MeshDraw* draw;
         int subMesh;
     };
     std::vector<Opaque> opaque;
     std::vector<TransparentItem> transparent;
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
+    // Renderers wholly outside the view cost a software rasteriser their vertices and triangle setup for
+    // nothing, so they are left out here.
+    const gles::Frustum frustum(viewProjection);
+    meshDraws.clear();
     for (const MeshRenderer* r : list.meshes) {
         if (!r->mesh || !RenderList::Sees(camera.cullingMask, r->gameObject()->layer)) continue;
+        GpuMesh* gpu = Upload(r->mesh);
+        glm::mat4 model = r->transform()->localToWorldMatrix();
+        glm::vec3 centre(model * glm::vec4(gpu->centre, 1.0f));
+        // The Frobenius norm of the model's linear part bounds how far it can stretch any direction,
+        // shear included; the lights keep the tighter largest scale they always used.
+        glm::mat3 linear(model);
+        float stretch = std::sqrt(glm::dot(linear[0], linear[0]) + glm::dot(linear[1], linear[1]) +
+                                  glm::dot(linear[2], linear[2]));
+        if (!frustum.Sees(centre, gpu->radius * stretch)) continue;
+        glm::vec3 scale = glm::abs(r->transform()->lossyScale());
+        meshDraws.push_back(
+            {r, gpu, model, centre, gpu->radius * std::max(scale.x, std::max(scale.y, scale.z))});
+    }
+    for (const MeshDraw& d : meshDraws) {
+        const MeshRenderer* r = d.renderer;
+        const float depth = depthOf(d.centre);
         for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
             const Material* m = r->MaterialFor(i);
             if (!m) continue;
             if (m->transparent()) {
-                transparent.push_back({depthOf(r->worldCenter()), kSubMesh, r, i});
+                // Fully transparent: neither blending nor adding changes a pixel.
+                if (m->color.a <= 0.0f) continue;
+                transparent.push_back({depth, kSubMesh, &d, i});
             } else {
-                opaque.push_back({m, r->mesh.get(), r, i});
+                opaque.push_back({depth, m, &d, i});
             }
         }
     }
@@ -762,11 +857,12 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
         }
     }
 
-    // Opaque: runs of one material and one mesh share their state.
+    // Opaque: nearest first, so what lies behind fails the depth test before it is shaded; a software
+    // rasteriser pays for every pixel it shades, far more than for changing state between draws.
     std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
-        return std::tie(a.material, a.mesh, a.subMesh) < std::tie(b.material, b.mesh, b.subMesh);
+        return std::tie(a.depth, a.material, a.subMesh) < std::tie(b.depth, b.material, b.subMesh);
     });
-    for (const Opaque& o : opaque) DrawSubMesh(*o.renderer, o.subMesh, o.material);
+    for (const Opaque& o : opaque) DrawSubMesh(*o.draw, o.subMesh, o.material);
 
     // Transparent: back to front, blended, testing depth without writing it.
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -776,10 +872,10 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     for (const TransparentItem& item : transparent) {
         switch (item.kind) {
             case kSubMesh: {
-                auto* r = static_cast<const MeshRenderer*>(item.what);
-                const Material* m = r->MaterialFor(item.subMesh);
+                auto* d = static_cast<const MeshDraw*>(item.what);
+                const Material* m = d->renderer->MaterialFor(item.subMesh);
                 BlendFor(m);
-                DrawSubMesh(*r, item.subMesh, m);
+                DrawSubMesh(*d, item.subMesh, m);
                 break;
             }
             case kLine: {
@@ -797,8 +893,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
             case kCanvas: {
                 DrawUi({static_cast<const UiBatch*>(item.what)}, viewProjection, true);
                 glEnable(GL_BLEND);
-                surface.Use();
-                boundMaterial = nullptr;
+                current = nullptr;
                 break;
             }
         }

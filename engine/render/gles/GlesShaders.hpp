@@ -4,43 +4,60 @@
 
 namespace engine::gles {
 
-// Every lit, unlit, transparent and additive surface; particles and lines go through it too.
-inline constexpr const char* kSurfaceVertex = R"(#version 300 es
+// Every lit, unlit, transparent and additive surface; particles and lines go through it too. The renderer
+// builds one program per kind of surface by putting "#version 300 es" and a set of switches in front of
+// these sources: LIT (shaded by the lights), TEXTURE (samples uTexture) and SOFT_DOT (a particle without a
+// texture: a round dot fading to its edge). A software rasteriser runs both sides of a branch on every
+// pixel, so what a surface does not use must not be in its program at all.
+inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
-uniform mat3 uNormalMatrix;
 uniform mat4 uViewProjection;
-uniform vec4 uUvTransform;  // tiling in xy, offset in zw
+#if LIT
+uniform mat3 uNormalMatrix;
 out vec3 vWorldPosition;
 out vec3 vNormal;
+#endif
+#if TEXTURE || SOFT_DOT
+uniform vec4 uUvTransform;  // tiling in xy, offset in zw
 out vec2 vUv;
+#endif
 out vec4 vColor;
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#if LIT
     vWorldPosition = world.xyz;
     vNormal = uNormalMatrix * aNormal;
+#endif
+#if TEXTURE || SOFT_DOT
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
+#endif
     vColor = aColor;
     gl_Position = uViewProjection * world;
 }
 )";
 
-inline constexpr const char* kSurfaceFragment = R"(#version 300 es
+inline constexpr const char* kSurfaceFragment = R"(
 precision highp float;
+#if LIT
 in vec3 vWorldPosition;
 in vec3 vNormal;
+#endif
+#if TEXTURE || SOFT_DOT
 in vec2 vUv;
+#endif
 in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+#if TEXTURE
 uniform sampler2D uTexture;
-uniform int uUseTexture;
-uniform int uLit;
-uniform int uSoftDot;     // particles without a texture: a round dot fading to its edge
-uniform float uSmoothness;
+#endif
+#if LIT
+uniform float uShininess;         // the specular exponent, from the material's smoothness
+uniform float uSpecularStrength;
 uniform vec3 uEye;
 uniform vec3 uAmbient;
 uniform float uExposure;
@@ -50,8 +67,10 @@ uniform vec3 uDirectionalRadiance[4];
 uniform int uPointCount;
 uniform vec4 uPointPositionRange[16];
 uniform vec3 uPointRadiance[16];
+#endif
 out vec4 fragColor;
 
+#if LIT
 // Identity up to the knee, then a smooth roll-off towards 1. Energy above 1 in the brightest channel
 // spills into the others first, so a very hot orange light turns white at its core instead of clipping
 // to flat yellow.
@@ -63,46 +82,48 @@ vec3 ToneMap(vec3 c) {
     vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
     return mix(c, rolled, step(knee, c));
 }
+#endif
 
 void main() {
     vec4 base = uColor * vColor;
-    if (uUseTexture != 0) base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
-    if (uSoftDot != 0) {
-        float d = length(vUv * 2.0 - 1.0);
-        float falloff = clamp(1.0 - d, 0.0, 1.0);
-        base.a *= falloff * falloff * (1.5 - 0.5 * falloff);
+#if TEXTURE
+    base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
+#endif
+#if SOFT_DOT
+    float d = length(vUv * 2.0 - 1.0);
+    float falloff = clamp(1.0 - d, 0.0, 1.0);
+    base.a *= falloff * falloff * (1.5 - 0.5 * falloff);
+#endif
+#if LIT
+    vec3 n = normalize(vNormal);
+    if (!gl_FrontFacing) n = -n;
+    vec3 v = normalize(uEye - vWorldPosition);
+    vec3 diffuse = uAmbient;
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < uDirectionalCount; ++i) {
+        vec3 l = -uDirectionalDirection[i];
+        float ndl = max(dot(n, l), 0.0);
+        diffuse += uDirectionalRadiance[i] * ndl;
+        specular += uDirectionalRadiance[i] * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * ndl;
     }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
+        float d = length(toLight);
+        float x = d / uPointPositionRange[i].w;
+        if (x >= 1.0) continue;
+        vec3 l = toLight / max(d, 1e-4);
+        float window = 1.0 - x * x * x * x;
+        float attenuation = window * window / (1.0 + 25.0 * x * x);
+        // Half-Lambert wrap so a glow also warms the sides facing away a little.
+        float ndl = max(dot(n, l) * 0.8 + 0.2, 0.0);
+        vec3 radiance = uPointRadiance[i] * attenuation;
+        diffuse += radiance * ndl;
+        specular += radiance * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * max(dot(n, l), 0.0);
+    }
+    vec3 rgb = ToneMap((base.rgb * diffuse + specular * uSpecularStrength + uEmission) * uExposure);
+#else
     vec3 rgb = base.rgb + uEmission;
-    if (uLit != 0) {
-        vec3 n = normalize(vNormal);
-        if (!gl_FrontFacing) n = -n;
-        vec3 v = normalize(uEye - vWorldPosition);
-        float shininess = exp2(2.0 + 8.0 * uSmoothness);
-        float specularStrength = 0.08 + 0.5 * uSmoothness;
-        vec3 diffuse = uAmbient;
-        vec3 specular = vec3(0.0);
-        for (int i = 0; i < uDirectionalCount; ++i) {
-            vec3 l = -uDirectionalDirection[i];
-            float ndl = max(dot(n, l), 0.0);
-            diffuse += uDirectionalRadiance[i] * ndl;
-            specular += uDirectionalRadiance[i] * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * ndl;
-        }
-        for (int i = 0; i < uPointCount; ++i) {
-            vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
-            float d = length(toLight);
-            float x = d / uPointPositionRange[i].w;
-            if (x >= 1.0) continue;
-            vec3 l = toLight / max(d, 1e-4);
-            float window = 1.0 - x * x * x * x;
-            float attenuation = window * window / (1.0 + 25.0 * x * x);
-            // Half-Lambert wrap so a glow also warms the sides facing away a little.
-            float ndl = max(dot(n, l) * 0.8 + 0.2, 0.0);
-            vec3 radiance = uPointRadiance[i] * attenuation;
-            diffuse += radiance * ndl;
-            specular += radiance * pow(max(dot(n, normalize(l + v)), 0.0), shininess) * max(dot(n, l), 0.0);
-        }
-        rgb = ToneMap((base.rgb * diffuse + specular * specularStrength + uEmission) * uExposure);
-    }
+#endif
     fragColor = vec4(rgb, base.a);
 }
 )";
