@@ -89,11 +89,12 @@ ModelLook moneyTile() {
     };
     MeshBuilder b;
     b.SetSubMesh(kBody).SetSmooth(true).SetColor(kGold);
-    b.Cylinder({}, 0.36f, 0.12f, 36);
-    b.SetColor(kDarkGold).Lathe({{0, 0, 0}, {0, 0, 0}, {1, 1, 1.9f}}, ringProfile(0.335f, 0.045f, 10), 36);
-    b.SetColor(kGold).Cylinder({}, 0.13f, 0.19f, 24);
-    b.SetColor(kDarkGold).Lathe({{0, 0, 0}, {0, 0, 0}, {1, 1, 1.3f}}, ringProfile(0.22f, 0.03f, 8), 36);
-    b.SetSubMesh(kGlow).SetColor(kGoldGlow).Lathe({}, ringProfile(0.382f, 0.012f, 6), 48);
+    // A board shows a dozen coins at once, so the rims use few segments: the coin stays round on screen.
+    b.Cylinder({}, 0.36f, 0.12f, 28);
+    b.SetColor(kDarkGold).Lathe({{0, 0, 0}, {0, 0, 0}, {1, 1, 1.9f}}, ringProfile(0.335f, 0.045f, 6), 28);
+    b.SetColor(kGold).Cylinder({}, 0.13f, 0.19f, 16);
+    b.SetColor(kDarkGold).Lathe({{0, 0, 0}, {0, 0, 0}, {1, 1, 1.3f}}, ringProfile(0.22f, 0.03f, 5), 24);
+    b.SetSubMesh(kGlow).SetColor(kGoldGlow).Lathe({}, ringProfile(0.382f, 0.012f, 4), 32);
     return tileLook(b, "TileMoney", kGold, 0.28f);
 }
 
