@@ -371,17 +371,19 @@ void BuildScene() {
     screen->slot2View = MakeSlotView(canvas, 2, screen);
 
     // The weapon price block sits on the slot views' last line; the screen shows it there only.
-    constexpr float kPriceY = kPanelBottom + 70.0f;
+    // Low and a little slimmer than the target buttons, so the two rows keep apart.
+    constexpr float kPriceY = kPanelBottom + 58.0f;
+    constexpr float kPriceHeight = 84.0f;
     GameObject* price =
-        MakeGroup(canvas, "UnlockWeaponText", {{0.5f, 0.0f}, {-170.0f, kPriceY}, {560.0f, 80.0f}});
+        MakeGroup(canvas, "UnlockWeaponText", {{0.5f, 0.0f}, {-170.0f, kPriceY}, {560.0f, kPriceHeight}});
     MakeText(price, "Label", {}, "", 44, palette::kAmber, engine::TextAnchor::MiddleLeft, true)->wrap = false;
     engine::RectTransform::Of(price->transform()->Find("Label")->gameObject())->Stretch();
     engine::Button* unlock =
-        MakeButton(canvas, "UnlockButton", {{0.5f, 0.0f}, {300.0f, kPriceY}, {330.0f, 96.0f}}, "UNLOCK",
-                   ButtonStyle::Primary, Call(screen, &UpgradeScreen::UnlockNextWeapon));
+        MakeButton(canvas, "UnlockButton", {{0.5f, 0.0f}, {300.0f, kPriceY}, {330.0f, kPriceHeight}},
+                   "UNLOCK", ButtonStyle::Primary, Call(screen, &UpgradeScreen::UnlockNextWeapon));
     unlock->gameObject()->GetComponentInChildren<engine::Text>()->fontSize = 44;
     engine::Button* poor =
-        MakeButton(canvas, "NotEnoughMoneyButton", {{0.5f, 0.0f}, {300.0f, kPriceY}, {330.0f, 96.0f}},
+        MakeButton(canvas, "NotEnoughMoneyButton", {{0.5f, 0.0f}, {300.0f, kPriceY}, {330.0f, kPriceHeight}},
                    "NEED MORE $", ButtonStyle::Locked, Call(screen, &UpgradeScreen::UnlockNextWeapon));
     poor->gameObject()->GetComponentInChildren<engine::Text>()->fontSize = 36;
     screen->unlockWeaponText = price;

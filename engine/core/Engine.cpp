@@ -33,8 +33,9 @@ Engine::Engine(EngineOptions options)
       active_(std::make_unique<Scene>("Untitled")),
       persistent_(std::make_unique<Scene>("DontDestroyOnLoad")),
       random_(options_.seed ? *options_.seed : SeedFromMachine()),
-      width_(options_.width),
-      height_(options_.height),
+      area_{0, 0, options_.width, options_.height},
+      windowWidth_(options_.width),
+      windowHeight_(options_.height),
       startedAt_(std::chrono::steady_clock::now()),
       previous_(current_) {
     current_ = this;
@@ -81,6 +82,29 @@ void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(
 
 double Engine::realtimeSinceStartup() const {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
+}
+
+void Engine::SetScreenSize(int width, int height) {
+    area_ = {0, 0, width, height};
+    windowWidth_ = width;
+    windowHeight_ = height;
+}
+
+void Engine::SetWindowSize(int width, int height) {
+    windowWidth_ = width;
+    windowHeight_ = height;
+    area_ = GameAreaOf(width, height);
+}
+
+ScreenRect Engine::GameAreaOf(int windowWidth, int windowHeight) {
+    // Only a window wider than the game's shape gets sides; a taller one (a phone with a tall screen)
+    // gives the game all of it, and the layouts stretch upwards as they always have.
+    if (int64_t(windowWidth) * kAreaAspectHeight <= int64_t(windowHeight) * kAreaAspectWidth) {
+        return {0, 0, windowWidth, windowHeight};
+    }
+    const int width = std::max(
+        1, int((int64_t(windowHeight) * kAreaAspectWidth + kAreaAspectHeight / 2) / kAreaAspectHeight));
+    return {(windowWidth - width) / 2, 0, width, windowHeight};
 }
 
 int Engine::routineCount() const {

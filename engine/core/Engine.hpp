@@ -62,6 +62,14 @@ enum class ApplicationEvent {
     FocusLost,
 };
 
+// A rectangle of the window in pixels, from the window's bottom left.
+struct ScreenRect {
+    int x = 0;
+    int y = 0;
+    int width = 0;
+    int height = 0;
+};
+
 struct EngineOptions {
     // Real-time play clamps a frame's time to 0.1 s so a stall never becomes a burst of fixed steps.
     bool realTime = false;
@@ -160,12 +168,24 @@ public:
     double deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
     int64_t frameCount() const { return frame_; }
     double realtimeSinceStartup() const;
-    int screenWidth() const { return width_; }
-    int screenHeight() const { return height_; }
-    void SetScreenSize(int width, int height) {
-        width_ = width;
-        height_ = height;
-    }
+    // The size of the game area: what the screen is to the game (canvases, cameras, screen points).
+    int screenWidth() const { return area_.width; }
+    int screenHeight() const { return area_.height; }
+    // Makes the game area `width` x `height` and the window exactly that (tests, headless runs).
+    void SetScreenSize(int width, int height);
+    // The window the game is shown in, in pixels. The game area is the largest centred portrait
+    // rectangle of the game's shape in it (the whole window when the window is as narrow or narrower),
+    // so a landscape desktop window keeps the phone layout and the sides show only the sky.
+    void SetWindowSize(int width, int height);
+    int windowWidth() const { return windowWidth_; }
+    int windowHeight() const { return windowHeight_; }
+    // Where the game area lies in the window.
+    const ScreenRect& gameArea() const { return area_; }
+    // The game area of a window of this size.
+    static ScreenRect GameAreaOf(int windowWidth, int windowHeight);
+    // Width and height of the shape every screen is laid out for.
+    static constexpr int kAreaAspectWidth = 9;
+    static constexpr int kAreaAspectHeight = 16;
     // Fixed steps run since start.
     int64_t fixedStepCount() const { return fixedSteps_; }
     // Components alive and registered (for benchmarks and diagnostics).
@@ -283,8 +303,9 @@ private:
     bool inFixedStep_ = false;
     int64_t frame_ = 0;
     int64_t fixedSteps_ = 0;
-    int width_;
-    int height_;
+    ScreenRect area_;
+    int windowWidth_;
+    int windowHeight_;
     std::chrono::steady_clock::time_point startedAt_;
     Engine* previous_ = nullptr;
 

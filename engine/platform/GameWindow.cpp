@@ -133,9 +133,10 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     window->renderer_ = renderer.get();
     engine.SetRenderer(std::move(renderer));
     window->RefreshSize();
-    Log("Window {}x{} (drawable {}x{}), {} on {}", window->windowSize().x, window->windowSize().y,
-        window->drawableSize().x, window->drawableSize().y,
-        reinterpret_cast<const char*>(glGetString(GL_VERSION)),
+    const ScreenRect& area = engine.gameArea();
+    Log("Window {}x{} (drawable {}x{}, game area {}x{} at {},{}), {} on {}", window->windowSize().x,
+        window->windowSize().y, window->drawableSize().x, window->drawableSize().y, area.width, area.height,
+        area.x, area.y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
         reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
     return window;
 }
@@ -162,8 +163,10 @@ glm::ivec2 GameWindow::windowSize() const {
 
 void GameWindow::RefreshSize() {
     glm::ivec2 drawable = drawableSize();
+    engine_.SetWindowSize(drawable.x, drawable.y);
+    const ScreenRect& area = engine_.gameArea();
     input_.SetSizes(windowSize(), drawable);
-    engine_.SetScreenSize(drawable.x, drawable.y);
+    input_.SetGameArea({area.x, area.y}, {area.width, area.height});
 }
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& path, std::string* error) const {

@@ -46,15 +46,30 @@ int ButtonFromSdl(uint8_t button) {
 void SdlInput::SetSizes(glm::ivec2 windowSize, glm::ivec2 drawableSize) {
     windowSize_ = glm::max(glm::vec2(windowSize), glm::vec2(1.0f));
     drawableSize_ = glm::max(glm::vec2(drawableSize), glm::vec2(1.0f));
+    areaOrigin_ = glm::vec2(0.0f);
+    areaSize_ = drawableSize_;
+}
+
+void SdlInput::SetGameArea(glm::ivec2 origin, glm::ivec2 size) {
+    areaOrigin_ = glm::vec2(origin);
+    areaSize_ = glm::max(glm::vec2(size), glm::vec2(1.0f));
 }
 
 glm::vec2 SdlInput::FromWindowPoint(float x, float y) const {
     glm::vec2 scale = drawableSize_ / windowSize_;
-    return {x * scale.x, drawableSize_.y - y * scale.y};
+    return glm::vec2(x * scale.x, drawableSize_.y - y * scale.y) - areaOrigin_;
 }
 
 glm::vec2 SdlInput::FromNormalized(float x, float y) const {
-    return {x * drawableSize_.x, (1.0f - y) * drawableSize_.y};
+    return glm::vec2(x * drawableSize_.x, (1.0f - y) * drawableSize_.y) - areaOrigin_;
+}
+
+bool SdlInput::InGameArea(glm::vec2 point) const {
+    return point.x >= 0.0f && point.y >= 0.0f && point.x <= areaSize_.x && point.y <= areaSize_.y;
+}
+
+glm::vec2 SdlInput::ClampToArea(glm::vec2 point) const {
+    return glm::clamp(point, glm::vec2(0.0f), areaSize_);
 }
 
 int SdlInput::FingerId(SDL_FingerID finger, bool add) {
@@ -85,7 +100,7 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input) {
         }
         case SDL_MOUSEMOTION:
             if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
-            input.MouseMove(FromWindowPoint(float(event.motion.x), float(event.motion.y)));
+            input.MouseMove(ClampToArea(FromWindowPoint(float(event.motion.x), float(event.motion.y))));
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP: {
@@ -94,26 +109,35 @@ bool SdlInput::Feed(const SDL_Event& event, InputState& input) {
             if (button < 0) return true;
             glm::vec2 at = FromWindowPoint(float(event.button.x), float(event.button.y));
             if (event.type == SDL_MOUSEBUTTONDOWN) {
+                if (!InGameArea(at)) {
+                    buttonsPressedOutside_.insert(button);
+                    return true;
+                }
+                buttonsPressedOutside_.erase(button);
                 input.MouseButtonDown(button, at);
             } else {
-                input.MouseButtonUp(button, at);
+                if (buttonsPressedOutside_.erase(button)) return true;
+                input.MouseButtonUp(button, ClampToArea(at));
             }
             return true;
         }
         case SDL_FINGERDOWN: {
-            input.TouchDown(FingerId(event.tfinger.fingerId, true), FromNormalized(event.tfinger.x, event.tfinger.y));
+            glm::vec2 at = FromNormalized(event.tfinger.x, event.tfinger.y);
+            // A finger that lands on the sides is never given an id, so its moves and lift are ignored.
+            if (!InGameArea(at)) return true;
+            input.TouchDown(FingerId(event.tfinger.fingerId, true), at);
             return true;
         }
         case SDL_FINGERMOTION: {
             int id = FingerId(event.tfinger.fingerId, false);
-            if (id >= 0) input.TouchMove(id, FromNormalized(event.tfinger.x, event.tfinger.y));
+            if (id >= 0) input.TouchMove(id, ClampToArea(FromNormalized(event.tfinger.x, event.tfinger.y)));
             return true;
         }
         case SDL_FINGERUP: {
             int id = FingerId(event.tfinger.fingerId, false);
             if (id < 0) return true;
             fingers_.erase(event.tfinger.fingerId);
-            input.TouchUp(id, FromNormalized(event.tfinger.x, event.tfinger.y));
+            input.TouchUp(id, ClampToArea(FromNormalized(event.tfinger.x, event.tfinger.y)));
             return true;
         }
         case SDL_WINDOWEVENT:

@@ -7,6 +7,7 @@
 #include "engine/core/Scene.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/input/Input.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
@@ -60,6 +61,8 @@ void MainMenuScript::showSaveWarning() {
 }
 
 void MainMenuScript::Update() {
+    // Only a press made while the menu is open counts: one that opened it was seen by the screen before.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) goBack();
     if (!BossScroller) return;
     engine::Transform* scroller = BossScroller->transform();
     if (targetScrollX == scroller->localPosition.x) return;
@@ -67,6 +70,16 @@ void MainMenuScript::Update() {
     scroller->localPosition = {currentX, 0.0f, 0.0f};
     // On a canvas the layout places the scroller, so it follows the same value.
     if (auto* rect = BossScroller->GetComponent<engine::RectTransform>()) rect->anchoredPosition.x = currentX;
+}
+
+void MainMenuScript::goBack() {
+    // One view per press, as the screens' own back buttons go; the first view is where the menu begins,
+    // and leaving the game from there is left to the system.
+    if (StatisticsPopup && StatisticsPopup->activeInHierarchy()) {
+        CloseStatistics();
+    } else if (WorldSelectionCanvas && WorldSelectionCanvas->activeInHierarchy()) {
+        ShowMainCanvas();
+    }
 }
 
 void MainMenuScript::playClick() {

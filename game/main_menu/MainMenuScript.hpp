@@ -15,7 +15,8 @@ class AudioHandlerScript;
 class PDOScript;
 
 // The main menu: the main canvas (logo, buttons, statistics popup) and the world selection with its
-// sliding scroller of world entries and a select or locked button.
+// sliding scroller of world entries and a select or locked button. The back key (Escape, a phone's back
+// button) closes the statistics or leaves the world selection for the first view.
 class MainMenuScript : public engine::Component {
 public:
     // Set by the scene.
@@ -77,6 +78,8 @@ public:
 
 private:
     void playClick();
+    // The back key's answer: from the statistics or the world selection back to the first view.
+    void goBack();
     void showSaveWarning();
     void updateSettingLabels();
     void startSlide();

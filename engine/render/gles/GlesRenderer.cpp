@@ -207,6 +207,9 @@ struct GlesRenderer::Impl {
 
     Stats* stats = nullptr;
     int64_t frame = 0;
+    // Where the screen's cameras and canvases draw this frame, and the window around it.
+    ScreenRect area;
+    int windowWidth = 0, windowHeight = 0;
     std::vector<SurfaceVertex> scratch;
     std::vector<UiVertex> uiScratch;
     std::vector<MeshDraw> meshDraws;
@@ -241,6 +244,8 @@ struct GlesRenderer::Impl {
     GLuint TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps = false);
     GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& target);
     void Sweep();
+    // Confines drawing to the game area when drawing to the screen; a picture's target gets all of it.
+    void ConfineToArea(bool onScreen);
 
     void DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi,
                     float time, int screenWidth, int screenHeight);
@@ -756,6 +761,18 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
 // ---------------------------------------------------------------------------------------------------------
 // A camera
 
+void GlesRenderer::Impl::ConfineToArea(bool onScreen) {
+    if (!onScreen) {
+        glDisable(GL_SCISSOR_TEST);
+        return;
+    }
+    // The viewport places the picture; the scissor keeps clears (which ignore the viewport) and wide
+    // points off the sides.
+    glViewport(area.x, area.y, area.width, area.height);
+    glScissor(area.x, area.y, area.width, area.height);
+    glEnable(GL_SCISSOR_TEST);
+}
+
 void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
                                     const std::vector<const UiBatch*>& worldUi, float time, int screenWidth,
                                     int screenHeight) {
@@ -768,6 +785,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     }
     glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
     glViewport(0, 0, width, height);
+    ConfineToArea(!camera.targetTexture);
     glDepthMask(GL_TRUE);
     if (camera.clearColor && !camera.drawStarfield) {
         glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
@@ -782,7 +800,18 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     const glm::mat4 viewProjection = projection * view;
     const glm::vec3 eye = camera.transform()->position();
     const glm::vec3 forward = camera.transform()->forward();
-    if (camera.drawStarfield) {
+    if (camera.drawStarfield && !camera.targetTexture) {
+        // The sky goes on past the game area to the window's sides: the same lens over the window's
+        // shape shows the camera's own view in the middle, so the stars line up across the edge.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, windowWidth, windowHeight);
+        const glm::mat4 window =
+            glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), float(windowWidth) / float(windowHeight),
+                                  camera.nearClipPlane, camera.farClipPlane);
+        starfield.Draw(view, window, glm::vec3(camera.backgroundColor), time, windowWidth, windowHeight);
+        ConfineToArea(true);
+        ++stats->drawCalls;
+    } else if (camera.drawStarfield) {
         starfield.Draw(view, projection, glm::vec3(camera.backgroundColor), time, width, height);
         ++stats->drawCalls;
     }
@@ -927,10 +956,14 @@ void GlesRenderer::Render(Engine& engine) {
     }
 
     const int width = engine.screenWidth(), height = engine.screenHeight();
+    r.area = engine.gameArea();
+    r.windowWidth = std::max(engine.windowWidth(), 1);
+    r.windowHeight = std::max(engine.windowHeight(), 1);
     const float time = float(engine.time());
     // The screen starts black, so parts no camera covers never show an old frame.
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, r.windowWidth, r.windowHeight);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -953,10 +986,11 @@ void GlesRenderer::Render(Engine& engine) {
     }
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glViewport(0, 0, width, height);
+    r.ConfineToArea(true);
     glDisable(GL_DEPTH_TEST);
     glm::mat4 pixels = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
     r.DrawUi(screenUi, pixels, false);
+    glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glEnable(GL_DEPTH_TEST);
     glBindVertexArray(0);

@@ -99,3 +99,48 @@ TEST(SdlInput, KeysMapByNameAndRepeatsAreNotNewPresses) {
     EXPECT_TRUE(engine::Input::GetKeyUp(KeyCode::Space));
     EXPECT_FALSE(engine::Input::GetKey(KeyCode::Space));
 }
+
+TEST(SdlInput, AWideWindowMapsIntoItsGameAreaAndIgnoresPressesOnTheSides) {
+    // A high-DPI landscape window, 480 x 270 points and 960 x 540 pixels, its game area in the middle.
+    Window w;
+    w.sdl.SetSizes({480, 270}, {960, 540});
+    const engine::ScreenRect area = engine::Engine::GameAreaOf(960, 540);
+    w.sdl.SetGameArea({area.x, area.y}, {area.width, area.height});
+    const float left = float(area.x) / 2.0f, right = float(area.x + area.width) / 2.0f;
+
+    // A click on the sky at the left: neither the press nor its release reaches the game.
+    w.Button(SDL_MOUSEBUTTONDOWN, 20, 100);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_FALSE(engine::Input::GetMouseButtonDown(0));
+    w.Button(SDL_MOUSEBUTTONUP, int(left) + 10, 100);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_FALSE(engine::Input::GetMouseButtonUp(0));
+
+    // A press in the area counts from the area's corner; dragged off to the right, its release lands on
+    // the area's edge.
+    w.Button(SDL_MOUSEBUTTONDOWN, int(left) + 10, 270);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(engine::Input::GetMouseButtonDown(0));
+    EXPECT_EQ(w.engine.input().mousePosition(), glm::vec2(20.0f, 0.0f));
+    w.Button(SDL_MOUSEBUTTONUP, int(right) + 40, 0);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_TRUE(engine::Input::GetMouseButtonUp(0));
+    EXPECT_EQ(w.engine.input().mousePosition(), glm::vec2(float(area.width), 540.0f));
+
+    // A finger on the right side is never the game's, down, moving or up; one in the area is, and
+    // follows the area to its edge.
+    w.Finger(SDL_FINGERDOWN, 5, 0.95f, 0.5f);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(w.engine.input().touchCount(), 0);
+    w.Finger(SDL_FINGERMOTION, 5, 0.5f, 0.5f);
+    w.Finger(SDL_FINGERUP, 5, 0.5f, 0.5f);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(w.engine.input().touchCount(), 0);
+    w.Finger(SDL_FINGERDOWN, 6, 0.5f, 0.25f);
+    w.engine.Frame(1.0 / 60.0);
+    ASSERT_EQ(w.engine.input().touchCount(), 1);
+    EXPECT_EQ(w.engine.input().GetTouch(0).position, glm::vec2(480.0f - float(area.x), 405.0f));
+    w.Finger(SDL_FINGERMOTION, 6, 0.0f, 0.25f);
+    w.engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(w.engine.input().GetTouch(0).position, glm::vec2(0.0f, 405.0f));
+}

@@ -1,0 +1,259 @@
+// Every screen a player passes through, laid out in a portrait phone window and in a landscape desktop
+// window (whose game area is the portrait middle): nothing the screen shows lies partly over something
+// else. Worked out headless from the laid-out rectangles, as drawn: a label's is its block of text where
+// its alignment puts it in its rectangle (a label may overflow its rectangle), a picture's is its
+// rectangle. A popup or overlay lies over the view by design, so it is checked on its own; a shade or
+// backdrop over the whole screen is no element; the parts of one button belong together.
+
+#include <algorithm>
+#include <ostream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+#include "engine/core/Engine.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/main_menu/MainMenuScript.hpp"
+#include "game/player/PDOScript.hpp"
+#include "game/upgrade_screen/UpgradeScreen.hpp"
+#include "tests/support/Battle.hpp"
+#include "tests/support/Headless.hpp"
+
+using engine::GameObject;
+using namespace testing_support;
+
+namespace {
+
+struct Box {
+    glm::vec2 min{0.0f}, max{0.0f};
+    bool Empty() const { return max.x <= min.x || max.y <= min.y; }
+    Box Intersect(const Box& o) const { return {glm::max(min, o.min), glm::min(max, o.max)}; }
+    // Within a pixel: rounding of the layout is no overlap.
+    bool Contains(const Box& o) const {
+        return o.min.x >= min.x - 1.0f && o.min.y >= min.y - 1.0f && o.max.x <= max.x + 1.0f &&
+               o.max.y <= max.y + 1.0f;
+    }
+    glm::vec2 Size() const { return max - min; }
+};
+
+struct Shown {
+    GameObject* object = nullptr;
+    std::string path;  // names from the canvas down, for the failure message
+    Box box;
+    GameObject* button = nullptr;   // the button it is part of, if any
+    GameObject* overlay = nullptr;  // the popup or overlay it belongs to, if any
+};
+
+std::string PathOf(GameObject* object) {
+    std::string path = object->name;
+    for (engine::Transform* t = object->transform()->parent(); t; t = t->parent()) {
+        path = t->gameObject()->name + "/" + path;
+    }
+    return path;
+}
+
+// The nearest object at or above `object` with a component of type T.
+template <typename T>
+GameObject* NearestWith(GameObject* object) {
+    for (engine::Transform* t = object->transform(); t; t = t->parent()) {
+        if (t->gameObject()->GetComponent<T>()) return t->gameObject();
+    }
+    return nullptr;
+}
+
+// Where a label's block of text lies in its rectangle, in canvas pixels of the placement.
+engine::RectTransform::Rect TextBlock(engine::Text& text, const engine::RectTransform::Rect& area) {
+    glm::vec2 block = text.preferredSize();
+    const int column = int(text.alignment) % 3, row = int(text.alignment) / 3;
+    glm::vec2 at;
+    at.x = column == 0 ? area.min.x : column == 1 ? area.center().x - block.x * 0.5f : area.max.x - block.x;
+    at.y = row == 0 ? area.max.y - block.y : row == 1 ? area.center().y - block.y * 0.5f : area.min.y;
+    return {at, at + block};
+}
+
+// Everything a screen shows on its screen-space canvases, in screen pixels, clipped to the screen.
+std::vector<Shown> ShownElements(engine::Engine& engine) {
+    const Box screen{{0.0f, 0.0f}, {float(engine.screenWidth()), float(engine.screenHeight())}};
+    std::vector<Shown> shown;
+    std::vector<Shown> shades;
+    for (const engine::Canvas::Layer& layer : engine::Canvas::Gather(engine)) {
+        if (layer.canvas->worldSpace()) continue;
+        const float scale = layer.canvas->scaleFactor();
+        for (const engine::Canvas::Element& element : layer.elements) {
+            GameObject* object = element.object;
+            engine::RectTransform::Rect rect = element.drawn.layout;
+            bool draws = false;
+            if (auto* text = object->GetComponent<engine::Text>()) {
+                if (text->enabled() && !text->text.empty() && text->color.a > 0.01f) {
+                    draws = true;
+                    rect = TextBlock(*text, rect);
+                }
+            } else if (auto* image = object->GetComponent<engine::Image>()) {
+                draws = image->enabled() && image->color.a > 0.01f;
+            }
+            if (!draws) continue;
+            engine::RectTransform::Placement placed = element.drawn;
+            placed.layout = rect;
+            const engine::RectTransform::Rect drawn = placed.drawn();
+            Box box = Box{drawn.min * scale, drawn.max * scale}.Intersect(screen);
+            if (box.Empty()) continue;
+            Shown s{object, PathOf(object), box, NearestWith<engine::Button>(object), nullptr};
+            const glm::vec2 size = box.Size();
+            if (size.x >= 0.9f * screen.max.x && size.y >= 0.9f * screen.max.y) {
+                shades.push_back(s);
+            } else {
+                shown.push_back(s);
+            }
+        }
+    }
+    // A shade over the whole screen makes its parent a popup or an overlay.
+    for (Shown& s : shown) {
+        for (const Shown& shade : shades) {
+            GameObject* over = shade.object->transform()->parent()
+                                   ? shade.object->transform()->parent()->gameObject()
+                                   : shade.object;
+            for (engine::Transform* t = s.object->transform(); t; t = t->parent()) {
+                if (t->gameObject() == over) s.overlay = over;
+            }
+        }
+    }
+    return shown;
+}
+
+// Every pair of shown elements that lie partly over each other.
+std::vector<std::string> Overlaps(engine::Engine& engine) {
+    std::vector<Shown> shown = ShownElements(engine);
+    std::vector<std::string> found;
+    for (size_t i = 0; i < shown.size(); ++i) {
+        for (size_t j = i + 1; j < shown.size(); ++j) {
+            const Shown &a = shown[i], &b = shown[j];
+            if (a.overlay != b.overlay) continue;
+            if (a.button && a.button == b.button) continue;
+            const Box both = a.box.Intersect(b.box);
+            // Touching edges and a pixel of rounding are no overlap.
+            if (both.Empty() || both.Size().x <= 1.0f || both.Size().y <= 1.0f) continue;
+            if (a.box.Contains(b.box) || b.box.Contains(a.box)) continue;
+            std::ostringstream line;
+            line << a.path << " and " << b.path << " share " << both.Size().x << " x " << both.Size().y
+                 << " px";
+            found.push_back(line.str());
+        }
+    }
+    return found;
+}
+
+struct WindowShape {
+    const char* name;
+    int width, height;
+};
+constexpr WindowShape kShapes[] = {{"540x960", 540, 960}, {"960x540", 960, 540}};
+void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.name; }
+
+// A profile some way into the game, so the screens show their fuller states.
+void SetProfile(game::PDOScript& profile) {
+    profile.MONEY = 640;
+    profile.CURRENT_WORLD = 1;
+    profile.CURRENT_LEVEL = 4;
+    profile.UNLOCKED_LEVELS = 5;
+    profile.WEAPON_UPGRADE_LEVEL = 3;
+    profile.SHIELD_UPGRADE_LEVEL = 1;
+    profile.INCOME_UPGRADE_LEVEL = 5;
+    profile.REPAIR_TILE_UPGRADE_LEVEL = 2;
+    profile.UNLOCKED_WEAPONS = 3;
+}
+
+class ScreenLayout : public ::testing::TestWithParam<WindowShape> {
+protected:
+    void SetUp() override {
+        engine.SetWindowSize(GetParam().width, GetParam().height);
+        content::RegisterAll(engine);
+    }
+
+    // Opens a screen after the start-up prelude, with the profile set up, and lets it settle.
+    void Open(const std::string& scene, double settleSeconds = 2.0) {
+        ASSERT_TRUE(content::OpenFirstScene(engine, scene));
+        SetProfile(*game::PDOScript::FindOrCreatePDO("the test")->GetComponent<game::PDOScript>());
+        engine.RunFor(settleSeconds);
+    }
+
+    void ExpectNoOverlaps(const std::string& view) {
+        for (const std::string& overlap : Overlaps(engine)) ADD_FAILURE() << view << ": " << overlap;
+    }
+
+    engine::Engine engine{HeadlessOptions()};
+};
+
+}  // namespace
+
+TEST_P(ScreenLayout, TheMainMenusViewsOverlapNowhere) {
+    Open("mainmenu");
+    auto* menu = GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
+    ExpectNoOverlaps("main menu");
+    menu->ShowStatistics();
+    engine.RunFor(0.5);
+    ExpectNoOverlaps("statistics");
+    menu->CloseStatistics();
+    menu->ShowWorldSelectionCanvas();
+    engine.RunFor(0.5);
+    ExpectNoOverlaps("world selection");
+}
+
+TEST_P(ScreenLayout, TheLevelSelectionOverlapsNowhere) {
+    engine::PlayerPrefs::SetInt("CurrentWorld", 1);
+    engine::PlayerPrefs::SetInt("CurrentLevel", 3);
+    engine::PlayerPrefs::SetInt("UnlockedLevels", 5);
+    Open("levelselectionworld1", 3.0);
+    ExpectNoOverlaps("level selection");
+}
+
+TEST_P(ScreenLayout, TheUpgradeScreensFourViewsOverlapNowhere) {
+    Open("upgradescreen", 2.5);
+    auto* screen = GameObject::Find("UpgradeScreen")->GetComponent<game::UpgradeScreen>();
+    ExpectNoOverlaps("upgrade screen, ship");
+    const std::pair<const char*, void (game::UpgradeScreen::*)()> views[] = {
+        {"upgrade screen, tiles", &game::UpgradeScreen::ShowGridUpgrades},
+        {"upgrade screen, slot 1", &game::UpgradeScreen::ShowSlot1},
+        {"upgrade screen, slot 2", &game::UpgradeScreen::ShowSlot2},
+    };
+    for (const auto& [view, show] : views) {
+        (screen->*show)();
+        engine.RunFor(1.5);
+        ExpectNoOverlaps(view);
+    }
+}
+
+TEST_P(ScreenLayout, TheBattlesHudOverlapsNowhere) {
+    engine::Engine battle(BattleOptions(BattleLaunch(1)));
+    battle.SetWindowSize(GetParam().width, GetParam().height);
+    ASSERT_TRUE(OpenBattle(battle));
+    ASSERT_TRUE(RunUntil(battle, BoardReady, 10.0));
+    for (const std::string& overlap : Overlaps(battle)) ADD_FAILURE() << "battle: " << overlap;
+}
+
+INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenLayout, ::testing::ValuesIn(kShapes),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The check itself: laid out over a whole landscape screen (as the menu was before it had a game area),
+// the play button comes up over the tagline, and the check says so.
+TEST(ScreenLayoutCheck, FindsThePlayButtonOverTheTaglineWhenTheMenuFillsALandscapeScreen) {
+    engine::Engine engine(HeadlessOptions());
+    engine.SetScreenSize(960, 540);
+    content::RegisterAll(engine);
+    ASSERT_TRUE(content::OpenFirstScene(engine, "mainmenu"));
+    engine.RunFor(1.0);
+    const std::vector<std::string> overlaps = Overlaps(engine);
+    EXPECT_TRUE(std::any_of(overlaps.begin(), overlaps.end(), [](const std::string& overlap) {
+        return overlap.find("Tagline") != std::string::npos &&
+               overlap.find("PlayButton") != std::string::npos;
+    })) << ::testing::PrintToString(overlaps);
+}
