@@ -51,19 +51,21 @@ protected:
 }  // namespace
 
 TEST_F(MainMenuBackKey, GoesBackToTheFirstViewFromEitherViewAndDoesNothingThere) {
+    // Function objects, not member pointers: GCC 12's sanitiser build miscompiles a call through a member
+    // pointer read from a table in a fixture.
     struct Case {
         const char* view;
-        void (MainMenuScript::*open)();
+        std::function<void(MainMenuScript&)> open;
         const char* shownObject;
     };
     const Case cases[] = {
         {"first view", nullptr, "MainButtons"},
-        {"statistics", &MainMenuScript::ShowStatistics, "StatisticsPopup"},
-        {"world selection", &MainMenuScript::ShowWorldSelectionCanvas, "WorldSelectionCanvas"},
+        {"statistics", [](MainMenuScript& m) { m.ShowStatistics(); }, "StatisticsPopup"},
+        {"world selection", [](MainMenuScript& m) { m.ShowWorldSelectionCanvas(); }, "WorldSelectionCanvas"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.view);
-        if (c.open) (menu->*c.open)();
+        if (c.open) c.open(*menu);
         engine.RunFrames(2);
         ASSERT_TRUE(Shown(c.shownObject));
         PressEscape();
