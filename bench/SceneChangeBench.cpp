@@ -20,6 +20,7 @@
 #include "engine/platform/Ads.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "tests/support/WindowEvents.hpp"
 
 namespace {
 
@@ -96,17 +97,7 @@ private:
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     }
-    void Push(Uint32 type, glm::vec2 pixel) {
-        glm::vec2 scale = glm::vec2(window->windowSize()) / glm::vec2(window->drawableSize());
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = int(pixel.x * scale.x);
-        event.button.y = int((float(window->drawableSize().y) - pixel.y) * scale.y);
-        SDL_PushEvent(&event);
-    }
+    void Push(Uint32 type, glm::vec2 pixel) { testing_support::PushMouseButton(*window, type, pixel); }
 
     size_t step_ = 0;
     bool pressed_ = false;

@@ -25,6 +25,7 @@
 #include "tests/support/Battle.hpp"
 #include "tests/support/GameRun.hpp"
 #include "tests/support/OnDisplay.hpp"
+#include "tests/support/WindowEvents.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -129,18 +130,11 @@ public:
 
 private:
     void Push(Uint32 type) {
-        // Drawable pixels from the bottom left to window points from the top left.
-        glm::vec2 pixel(
-            Battle()->GetComponent<engine::Camera>()->WorldToScreenPoint(tile->transform()->position()));
-        glm::vec2 scale = glm::vec2(window->windowSize()) / glm::vec2(window->drawableSize());
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = int(pixel.x * scale.x);
-        event.button.y = int((float(window->drawableSize().y) - pixel.y) * scale.y);
-        SDL_PushEvent(&event);
+        // Drawable pixels from the bottom left, where the camera puts the tile.
+        testing_support::PushMouseButton(
+            *window, type,
+            glm::vec2(
+                Battle()->GetComponent<engine::Camera>()->WorldToScreenPoint(tile->transform()->position())));
     }
 };
 

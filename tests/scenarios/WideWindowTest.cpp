@@ -16,6 +16,7 @@
 #include "tests/support/GameRun.hpp"
 #include "tests/support/Headless.hpp"
 #include "tests/support/OnDisplay.hpp"
+#include "tests/support/WindowEvents.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -72,17 +73,7 @@ private:
     glm::vec2 play{0.0f};  // the play button's centre in the game area
 
     // `pixel`: drawable pixels of the window from its bottom left.
-    void Push(Uint32 type, glm::vec2 pixel) {
-        glm::vec2 scale = glm::vec2(window->windowSize()) / glm::vec2(window->drawableSize());
-        SDL_Event event{};
-        event.type = type;
-        event.button.button = SDL_BUTTON_LEFT;
-        event.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        event.button.clicks = 1;
-        event.button.x = int(pixel.x * scale.x);
-        event.button.y = int((float(window->drawableSize().y) - pixel.y) * scale.y);
-        SDL_PushEvent(&event);
-    }
+    void Push(Uint32 type, glm::vec2 pixel) { testing_support::PushMouseButton(*window, type, pixel); }
 };
 
 }  // namespace
