@@ -24,35 +24,14 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PrefsStore;
 
-// A fresh folder under the system temp folder, removed with everything in it when the test ends.
-class TempDir {
-public:
-    TempDir() {
-        static std::atomic<int> counter{0};
-        std::random_device random;
-        path_ = fs::temp_directory_path() / ("starboard-prefs-" + std::to_string(getpid()) + "-" +
-                                             std::to_string(counter++) + "-" + std::to_string(random()));
-        fs::create_directories(path_);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path_, ec);
-    }
-    TempDir(const TempDir&) = delete;
-    TempDir& operator=(const TempDir&) = delete;
-
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
-
-private:
-    fs::path path_;
-};
+using testing_support::TempDir;
 
 fs::path WithSuffix(fs::path path, const std::string& suffix) {
     path += suffix;
