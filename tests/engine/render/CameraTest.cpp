@@ -1,4 +1,4 @@
-#include <string>
+#include <algorithm>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -49,6 +49,7 @@ TEST(Camera, MainIsTheFirstUsableCameraMarkedMainElseTheFirstUsable) {
             go->SetActive(setup.active);
             made.push_back(camera);
         }
-        EXPECT_EQ(engine::Camera::main(), c.expected < 0 ? nullptr : made[size_t(c.expected)]);
+        const auto found = std::find(made.begin(), made.end(), engine::Camera::main());
+        EXPECT_EQ(found == made.end() ? -1 : int(found - made.begin()), c.expected);
     }
 }
