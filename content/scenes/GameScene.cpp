@@ -27,6 +27,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/Names.hpp"
 #include "game/ads/RewardedAdScript.hpp"
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/grid/GameGrid.hpp"
@@ -51,6 +52,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
+namespace names = game::names;
 using namespace ui;
 
 // A button handler that calls a component if it still exists.
@@ -97,17 +99,21 @@ void SetLayer(GameObject* root, int layer) {
 
 // --- The player's ship ---------------------------------------------------------------------------------
 
+// The backing and the fill of a HUD bar, found by name once made.
+constexpr const char* kBarBack = "Back";
+constexpr const char* kBarFill = "Fill";
+
 // A bar of the HUD whose fill (the "ScalingBar") grows from the left by its x scale.
 GameObject* MakeBar(GameObject* parent, const std::string& name, const ui::Place& place,
                     const glm::vec4& fill, const std::string& caption) {
     GameObject* bar = MakeGroup(parent, name, place);
-    MakeImage(bar, "Back", {}, {0.02f, 0.04f, 0.08f, 0.8f}, place.size.y * 0.5f)->raycastTarget = false;
-    engine::RectTransform::Of(bar->transform()->Find("Back")->gameObject())->Stretch();
-    GameObject* scaling = MakeGroup(bar, "ScalingBar", {});
+    MakeImage(bar, kBarBack, {}, {0.02f, 0.04f, 0.08f, 0.8f}, place.size.y * 0.5f)->raycastTarget = false;
+    engine::RectTransform::Of(bar->transform()->Find(kBarBack)->gameObject())->Stretch();
+    GameObject* scaling = MakeGroup(bar, names::kScalingBar, {});
     auto* rect = engine::RectTransform::Of(scaling);
     rect->Stretch({6.0f, 6.0f}, {-6.0f, -6.0f});
     rect->pivot = {0.0f, 0.5f};
-    engine::Image* fillImage = MakeImage(scaling, "Fill", {}, fill, place.size.y * 0.5f - 6.0f);
+    engine::Image* fillImage = MakeImage(scaling, kBarFill, {}, fill, place.size.y * 0.5f - 6.0f);
     fillImage->raycastTarget = false;
     engine::RectTransform::Of(fillImage->gameObject())->Stretch();
     if (!caption.empty()) {
@@ -119,7 +125,7 @@ GameObject* MakeBar(GameObject* parent, const std::string& name, const ui::Place
 }
 
 game::PlayerScript* BuildPlayerShip(GameObject* hud) {
-    GameObject* ship = GameObject::Create("PlayerShip");
+    GameObject* ship = GameObject::Create(names::kPlayerShip);
     ship->transform()->localPosition = stage::kShipPosition;
     ship->transform()->SetLocalEulerAngles(stage::kShipEuler);
     ship->transform()->localScale = glm::vec3(stage::kShipScale);
@@ -143,7 +149,7 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     // things, so every glow on the board (the selected tile's halo, a hit's flash) lands on top of it
     // whichever row it is in, and the hull under it costs nothing where it does not show.
     plate.materials.front()->mode = engine::MaterialMode::Unlit;
-    GameObject* gridQuad = MakeMeshObject("GridQuad", ship, plate.mesh, plate.materials);
+    GameObject* gridQuad = MakeMeshObject(names::kGridQuad, ship, plate.mesh, plate.materials);
     gridQuad->transform()->localPosition = {0.0f, 0.84f, 1.75f};
     gridQuad->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     gridQuad->transform()->localScale = glm::vec3(0.4f);
@@ -160,7 +166,7 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
         laser->AddComponent<game::LaserScript>();
     }
 
-    GameObject* cockpit = GameObject::Create("CockpitLight", ship->transform());
+    GameObject* cockpit = GameObject::Create(names::kCockpitLight, ship->transform());
     cockpit->transform()->localPosition = {0.0f, 1.6f, 0.2f};
     auto* light = cockpit->AddComponent<engine::Light>();
     light->type = engine::LightType::Point;
@@ -170,15 +176,18 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     cockpit->AddComponent<game::CockpitLight>();
 
     // The hull's health: a HUD bar that belongs to the ship.
-    GameObject* healthCanvas = MakeCanvas("PlayerHealthBar", 2);
+    GameObject* healthCanvas = MakeCanvas(names::kPlayerHealthBar, 2);
     healthCanvas->transform()->SetParent(ship->transform(), false);
     GameObject* hullBar = MakeBar(healthCanvas, "Bar", {{0.5f, 0.5f}, {0.0f, 36.0f}, {560.0f, 40.0f}},
                                   {0.3f, 0.95f, 0.55f, 1.0f}, "HULL");
     healthCanvas->AddComponent<game::HealthBarScript>();
     auto* warning = ship->AddComponent<game::HullWarning>();
     warning->CockpitLight = light;
-    warning->HullFill =
-        hullBar->transform()->Find("ScalingBar/Fill")->gameObject()->GetComponent<engine::Image>();
+    warning->HullFill = hullBar->transform()
+                            ->Find(names::kScalingBar)
+                            ->Find(kBarFill)
+                            ->gameObject()
+                            ->GetComponent<engine::Image>();
 
     for (int slot = 1; slot <= 2; ++slot) {
         GameObject* slotObject = GameObject::Create("WeaponSlot" + std::to_string(slot), ship->transform());
@@ -331,10 +340,11 @@ void BuildScene() {
     sky->farClipPlane = 3000.0f;
     sky->depth = 0;
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(names::kMainCamera);
     cameraObject->transform()->localPosition = stage::kCameraPosition;
     cameraObject->transform()->SetLocalEulerAngles(stage::kCameraEuler);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
     camera->fieldOfView = stage::kCameraFieldOfView;
     camera->clearColor = false;
     camera->cullingMask = ~(1 << stage::kSkyLayer);
@@ -352,15 +362,15 @@ void BuildScene() {
     key->color = {1.0f, 0.95f, 0.88f, 1.0f};
     key->intensity = 1.15f;
 
-    GameObject::Create("Enemies")->AddComponent<game::EnemiesScript>();
+    GameObject::Create(names::kEnemies)->AddComponent<game::EnemiesScript>();
 
     // --- HUD.
     GameObject* hud = MakeCanvas("HUD", 1);
-    MakeText(hud, "MoneyText", {{0.0f, 1.0f}, {230.0f, -80.0f}, {400.0f, 90.0f}}, "$ 0", 64, palette::kAmber,
-             engine::TextAnchor::MiddleLeft, true)
+    MakeText(hud, names::kMoneyText, {{0.0f, 1.0f}, {230.0f, -80.0f}, {400.0f, 90.0f}}, "$ 0", 64,
+             palette::kAmber, engine::TextAnchor::MiddleLeft, true)
         ->raycastTarget = false;
-    MakeText(hud, "XpText", {{1.0f, 1.0f}, {-230.0f, -80.0f}, {400.0f, 90.0f}}, "XP 0", 44, palette::kTextDim,
-             engine::TextAnchor::MiddleRight, true)
+    MakeText(hud, names::kXpText, {{1.0f, 1.0f}, {-230.0f, -80.0f}, {400.0f, 90.0f}}, "XP 0", 44,
+             palette::kTextDim, engine::TextAnchor::MiddleRight, true)
         ->raycastTarget = false;
     engine::Button* reset =
         MakeButton(hud, "ResetGridButton", {{1.0f, 1.0f}, {-110.0f, -210.0f}, {150.0f, 110.0f}}, "\u21bb",

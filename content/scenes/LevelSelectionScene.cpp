@@ -22,6 +22,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/Names.hpp"
 #include "game/level_selection/LevelSelectionScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
@@ -32,6 +33,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
+namespace names = game::names;
 using game::LevelSelectionScript;
 using namespace ui;
 
@@ -177,7 +179,7 @@ void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsD
     GameObject* card =
         MakePanel(canvas, "LevelInfoPanel", {{0.5f, 0.0f}, {0.0f, 660.0f}, {960.0f, 470.0f}})->gameObject();
     engine::Text* header =
-        MakeText(card, "LevelInfoHeaderText", {{0.5f, 1.0f}, {0.0f, -105.0f}, {880.0f, 140.0f}}, "", 46,
+        MakeText(card, names::kLevelInfoHeaderText, {{0.5f, 1.0f}, {0.0f, -105.0f}, {880.0f, 140.0f}}, "", 46,
                  palette::kAmber, engine::TextAnchor::UpperLeft, true);
     header->lineSpacing = 1.1f;
     // Two lines whatever the clan's noun: the longest, "Level #30, armada members: 5", fits unbroken.
@@ -185,8 +187,9 @@ void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsD
     header->raycastTarget = false;
     MakeImage(card, "Rule", {{0.5f, 1.0f}, {0.0f, -182.0f}, {880.0f, 3.0f}}, palette::kPanelEdge, 1.5f)
         ->raycastTarget = false;
-    engine::Text* list = MakeText(card, "LevelInfoText", {{0.5f, 1.0f}, {0.0f, -322.0f}, {880.0f, 250.0f}},
-                                  "", 36, palette::kText, engine::TextAnchor::UpperLeft);
+    engine::Text* list =
+        MakeText(card, names::kLevelInfoText, {{0.5f, 1.0f}, {0.0f, -322.0f}, {880.0f, 250.0f}}, "", 36,
+                 palette::kText, engine::TextAnchor::UpperLeft);
     list->lineSpacing = 1.12f;
     list->raycastTarget = false;
 
@@ -202,7 +205,7 @@ void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsD
         MakeButton(canvas, "LockedButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {520.0f, 150.0f}}, "LOCKED",
                    ButtonStyle::Locked, Call(screen, &LevelSelectionScript::StartGame));
     auto* lockedLabel =
-        engine::RectTransform::Of(locked->gameObject()->transform()->Find("Label")->gameObject());
+        engine::RectTransform::Of(locked->gameObject()->transform()->Find(names::kLabel)->gameObject());
     lockedLabel->Stretch({0.0f, 34.0f}, {0.0f, 34.0f});
     MakeText(locked->gameObject(), "Reason", {{0.5f, 0.5f}, {0.0f, -36.0f}, {500.0f, 40.0f}},
              "Win the level before it", 30, palette::kTextDim, engine::TextAnchor::MiddleCenter)
@@ -226,8 +229,9 @@ void BuildScene(int world) {
     GameObject* pdo = game::PDOScript::FindOrCreatePDO("the level selection");
     engine::RenderSettings::Current().ambientLight = look.ambient;
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(names::kMainCamera);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
     camera->drawStarfield = true;
     camera->backgroundColor = look.sky;
     camera->fieldOfView = 62.0f;

@@ -18,6 +18,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/main_menu/BossModel.hpp"
@@ -32,6 +33,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
+namespace names = game::names;
 using game::MainMenuScript;
 using namespace ui;
 
@@ -40,6 +42,8 @@ constexpr int kStudioLayer = 10;
 const glm::vec3 kStudioOrigin{1000.0f, 0.0f, 0.0f};
 constexpr float kStudioSpacing = 40.0f;
 constexpr int kPictureSize = 640;
+// The dimming over a locked world's picture, found by name once made.
+constexpr const char* kVeil = "Veil";
 
 // Open levels needed per world; worlds 3 and 4 are not in the catalogue yet.
 constexpr int kRequiredLevel[4] = {1, 11, 1000, 1000};
@@ -98,9 +102,10 @@ void BuildScene() {
     // The profile outlives the menu: it is made the first time only.
     game::PDOScript::FindOrCreatePDO("the main menu");
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(names::kMainCamera);
     cameraObject->transform()->localPosition = {0.0f, 0.0f, -10.0f};
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
     camera->drawStarfield = true;
     camera->backgroundColor = {0.01f, 0.015f, 0.04f, 1.0f};
     camera->cullingMask = ~(1 << kStudioLayer);
@@ -150,8 +155,11 @@ void BuildScene() {
                ButtonStyle::Secondary, Call(menu, &MainMenuScript::ShowStatistics));
     // The two settings, small, under the statistics; each label says the setting's state.
     auto labelOf = [](engine::Button* button) {
-        engine::Text* label =
-            button->gameObject()->transform()->Find("Label")->gameObject()->GetComponent<engine::Text>();
+        engine::Text* label = button->gameObject()
+                                  ->transform()
+                                  ->Find(names::kLabel)
+                                  ->gameObject()
+                                  ->GetComponent<engine::Text>();
         label->fontSize = 36;
         return label;
     };
@@ -211,10 +219,10 @@ void BuildScene() {
         model->ScrollerImage = picture->gameObject();
 
         GameObject* locked = MakeGroup(entry, "LockedImage", {{0.5f, 0.5f}, {0.0f, 60.0f}, {576.0f, 576.0f}});
-        MakeImage(locked, "Veil", {}, {0.02f, 0.03f, 0.06f, 0.35f}, 30.0f);
-        engine::RectTransform::Of(locked->transform()->Find("Veil")->gameObject())->Stretch();
+        MakeImage(locked, kVeil, {}, {0.02f, 0.03f, 0.06f, 0.35f}, 30.0f);
+        engine::RectTransform::Of(locked->transform()->Find(kVeil)->gameObject())->Stretch();
         MakeImage(locked, "Badge", {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f}}, palette::kLocked, 48.0f);
-        MakeText(locked, "Label", {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f}}, "LOCKED", 48,
+        MakeText(locked, names::kLabel, {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f}}, "LOCKED", 48,
                  palette::kTextDim, engine::TextAnchor::MiddleCenter, true);
         model->LockedImage = locked;
 

@@ -16,6 +16,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "game/Names.hpp"
 #include "game/visual_effects/AutoRotateScript.hpp"
 
 namespace content {
@@ -45,10 +46,11 @@ GameObject* show(const std::string& name, const ModelLook& look, engine::Transfo
 void BuildModelGallery() {
     engine::RenderSettings::Current().ambientLight = {0.14f, 0.15f, 0.2f};
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(game::names::kMainCamera);
     cameraObject->transform()->localPosition = {0.0f, 4.6f, -1.1f};
     cameraObject->transform()->LookAt({0.0f, 1.0f, 2.7f});
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
     camera->fieldOfView = 60.0f;
     camera->drawStarfield = true;
     camera->backgroundColor = {0.02f, 0.027f, 0.06f, 1.0f};
@@ -60,7 +62,7 @@ void BuildModelGallery() {
     light->color = {1.0f, 0.96f, 0.9f, 1.0f};
     light->intensity = 1.05f;
 
-    GameObject* ship = GameObject::Create("PlayerShip");
+    GameObject* ship = GameObject::Create(game::names::kPlayerShip);
     GameObject* grid = GameObject::Create("Grid", ship->transform());
     grid->transform()->localPosition = kGridPosition;
     grid->transform()->SetLocalEulerAngles(kGridEuler);
@@ -68,7 +70,7 @@ void BuildModelGallery() {
     engine::Transform* cells = grid->transform();
 
     // Half a cell behind the tiles, so the spinning ones do not dip into it.
-    show("GridQuad", MakeGridPlate(), cells, {0.0f, -3.5f, 0.45f});
+    show(game::names::kGridQuad, MakeGridPlate(), cells, {0.0f, -3.5f, 0.45f});
 
     using Maker = std::function<ModelLook()>;
     const std::vector<std::pair<std::string, Maker>> looks = {

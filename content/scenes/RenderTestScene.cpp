@@ -18,6 +18,7 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
+#include "game/Names.hpp"
 
 namespace content {
 
@@ -80,9 +81,10 @@ std::shared_ptr<engine::Texture2D> MakeStripeTexture() {
 void BuildRenderTest() {
     engine::RenderSettings::Current().ambientLight = {0.12f, 0.13f, 0.18f};
 
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(game::names::kMainCamera);
     cameraObject->transform()->localPosition = {0.0f, 0.0f, -10.0f};
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
     camera->fieldOfView = 60.0f;
     camera->drawStarfield = true;
     camera->backgroundColor = {0.005f, 0.008f, 0.02f, 1.0f};
@@ -194,8 +196,9 @@ void BuildRenderTest() {
 }
 
 void BuildClear() {
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(game::names::kMainCamera);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
     camera->backgroundColor = {0.1f, 0.12f, 0.2f, 1.0f};
 }
 

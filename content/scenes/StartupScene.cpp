@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
+#include "game/Names.hpp"
 #include "game/ads/InitiializeAdMob.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_menu/InitialScript.hpp"
@@ -24,11 +25,11 @@ void MakeSource(engine::GameObject* parent, const char* name, float volume, bool
 
 // "AudioHandler" with its three sources; the loader fills in the clips once they are synthesised.
 engine::GameObject* MakeAudioHandler() {
-    engine::GameObject* handlerObject = engine::GameObject::Create("AudioHandler");
+    engine::GameObject* handlerObject = engine::GameObject::Create(game::names::kAudioHandler);
     // The menu music plays from the start, silent; the main menu fades it in.
-    MakeSource(handlerObject, "SpaceTheme", 0.0f, true, true);
-    MakeSource(handlerObject, "GameTheme", 0.0f, true, false);
-    MakeSource(handlerObject, "Sfx", 1.0f, false, false);
+    MakeSource(handlerObject, game::names::kSpaceTheme, 0.0f, true, true);
+    MakeSource(handlerObject, game::names::kGameTheme, 0.0f, true, false);
+    MakeSource(handlerObject, game::names::kSfx, 1.0f, false, false);
     handlerObject->AddComponent<game::AudioHandlerScript>();
     handlerObject->AddComponent<SoundLoader>();
     return handlerObject;
@@ -36,8 +37,9 @@ engine::GameObject* MakeAudioHandler() {
 
 void BuildStartup() {
     // A camera so the very first frame already shows the stars.
-    engine::GameObject* cameraObject = engine::GameObject::Create("Main Camera");
+    engine::GameObject* cameraObject = engine::GameObject::Create(game::names::kMainCamera);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
     camera->drawStarfield = true;
     camera->backgroundColor = {0.01f, 0.015f, 0.04f, 1.0f};
 

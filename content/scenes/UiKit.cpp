@@ -5,6 +5,7 @@
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/Names.hpp"
 
 namespace content::ui {
 
@@ -95,7 +96,7 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
     engine::Image* face = MakeImage(parent, name, place, fill, place.size.y * 0.5f);
     auto* button = face->gameObject()->AddComponent<engine::Button>();
     button->onClick = std::move(onClick);
-    engine::Text* text = MakeText(face->gameObject(), "Label", {}, label, fontSize, ink,
+    engine::Text* text = MakeText(face->gameObject(), game::names::kLabel, {}, label, fontSize, ink,
                                   engine::TextAnchor::MiddleCenter, true);
     engine::RectTransform::Of(text->gameObject())->Stretch();
     text->wrap = false;

@@ -20,6 +20,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/UpgradeType.hpp"
@@ -39,6 +40,7 @@ namespace {
 
 using engine::GameObject;
 using engine::Ref;
+namespace names = game::names;
 using game::UpgradeScreen;
 using game::UpgradeType;
 using namespace ui;
@@ -113,7 +115,7 @@ game::UpgradeWeaponsSlot* MakeWeaponDisplay(GameObject* ship, int slot) {
 }
 
 GameObject* BuildShip(UpgradeScreen* screen) {
-    GameObject* ship = MakeModel("Ship1", nullptr, ShipLook());
+    GameObject* ship = MakeModel(names::kShip1, nullptr, ShipLook());
     ship->transform()->localPosition = kShipStart;
     ship->transform()->SetLocalEulerAngles({0.0f, 180.0f, 0.0f});
     ship->transform()->localScale = glm::vec3(kShipScale);
@@ -231,8 +233,8 @@ GameObject* MakeSelectButton(GameObject* cell, int id, game::WeaponSlotSelectBut
     engine::RectTransform::Of(glow->gameObject())->Stretch();
     glow->raycastTarget = false;
     select->SelectedGlow = glow->gameObject();
-    engine::Text* label = MakeText(face->gameObject(), "Label", {}, kWeaponNames[id], 40, palette::kText,
-                                   engine::TextAnchor::MiddleCenter, true);
+    engine::Text* label = MakeText(face->gameObject(), names::kLabel, {}, kWeaponNames[id], 40,
+                                   palette::kText, engine::TextAnchor::MiddleCenter, true);
     engine::RectTransform::Of(label->gameObject())->Stretch();
     return face->gameObject();
 }
@@ -244,8 +246,8 @@ GameObject* MakeLockedWeaponButton(GameObject* cell, int id, const Ref<UpgradeSc
     face->gameObject()->AddComponent<engine::Button>()->onClick = [screen] {
         if (screen && screen->ah) screen->ah->playLocked();
     };
-    MakeText(face->gameObject(), "Label", {{0.5f, 0.5f}, {0.0f, 14.0f}, {430.0f, 50.0f}}, kWeaponNames[id],
-             36, palette::kTextDim, engine::TextAnchor::MiddleCenter, true);
+    MakeText(face->gameObject(), names::kLabel, {{0.5f, 0.5f}, {0.0f, 14.0f}, {430.0f, 50.0f}},
+             kWeaponNames[id], 36, palette::kTextDim, engine::TextAnchor::MiddleCenter, true);
     MakeText(face->gameObject(), "Reason", {{0.5f, 0.5f}, {0.0f, -26.0f}, {430.0f, 34.0f}}, "LOCKED", 26,
              palette::kTextDim);
     return face->gameObject();
@@ -311,8 +313,9 @@ GameObject* MakeSlotView(GameObject* canvas, int slot, UpgradeScreen* screen) {
 }
 
 void BuildScene() {
-    GameObject* cameraObject = GameObject::Create("Main Camera");
+    GameObject* cameraObject = GameObject::Create(names::kMainCamera);
     auto* camera = cameraObject->AddComponent<engine::Camera>();
+    camera->isMain = true;
     camera->drawStarfield = true;
     camera->backgroundColor = {0.01f, 0.015f, 0.04f, 1.0f};
     // Wide enough that the weapon info popup beside a slot clears the money and back button at the top.
@@ -341,12 +344,12 @@ void BuildScene() {
     BuildShip(screen);
 
     // --- The interface, all under "Canvas", which the departure hides.
-    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* canvas = MakeCanvas(names::kCanvas);
     MakeButton(canvas, "BackButton", {{0.0f, 1.0f}, {160.0f, -110.0f}, {260.0f, 110.0f}}, "BACK",
                ButtonStyle::Secondary, Call(screen, &UpgradeScreen::LoadLevelSelection));
     MakeText(canvas, "MoneyCaption", {{1.0f, 1.0f}, {-260.0f, -62.0f}, {460.0f, 40.0f}}, "MONEY", 28,
              palette::kTextDim, engine::TextAnchor::MiddleRight, true);
-    MakeText(canvas, "MoneyText", {{1.0f, 1.0f}, {-260.0f, -125.0f}, {460.0f, 90.0f}}, "$ 0", 76,
+    MakeText(canvas, names::kMoneyText, {{1.0f, 1.0f}, {-260.0f, -125.0f}, {460.0f, 90.0f}}, "$ 0", 76,
              palette::kAmber, engine::TextAnchor::MiddleRight, true)
         ->wrap = false;
 
@@ -376,8 +379,9 @@ void BuildScene() {
     constexpr float kPriceHeight = 84.0f;
     GameObject* price =
         MakeGroup(canvas, "UnlockWeaponText", {{0.5f, 0.0f}, {-170.0f, kPriceY}, {560.0f, kPriceHeight}});
-    MakeText(price, "Label", {}, "", 44, palette::kAmber, engine::TextAnchor::MiddleLeft, true)->wrap = false;
-    engine::RectTransform::Of(price->transform()->Find("Label")->gameObject())->Stretch();
+    MakeText(price, names::kLabel, {}, "", 44, palette::kAmber, engine::TextAnchor::MiddleLeft, true)->wrap =
+        false;
+    engine::RectTransform::Of(price->transform()->Find(names::kLabel)->gameObject())->Stretch();
     engine::Button* unlock =
         MakeButton(canvas, "UnlockButton", {{0.5f, 0.0f}, {300.0f, kPriceY}, {330.0f, kPriceHeight}},
                    "UNLOCK", ButtonStyle::Primary, Call(screen, &UpgradeScreen::UnlockNextWeapon));

@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+#include "game/Names.hpp"
 
 namespace content {
 
@@ -104,7 +105,7 @@ void SoundLoader::handOver() {
     }
     if (!menuMusicGiven && Ready(s.menuMusic)) {
         menuMusicGiven = true;
-        if (engine::AudioSource* source = ChildSource(transform(), "SpaceTheme")) {
+        if (engine::AudioSource* source = ChildSource(transform(), game::names::kSpaceTheme)) {
             source->clip = s.menuMusic.get();
             // What it would have done had the clip been there when it was enabled.
             if (source->playOnAwake && source->isActiveAndEnabled()) source->Play();
@@ -118,7 +119,7 @@ void SoundLoader::handOver() {
         }
         if (s.battleMusic && Ready(*s.battleMusic)) {
             battleMusicGiven = true;
-            if (engine::AudioSource* source = ChildSource(transform(), "GameTheme")) {
+            if (engine::AudioSource* source = ChildSource(transform(), game::names::kGameTheme)) {
                 source->clip = s.battleMusic->get();
                 // Still wanted: start it where the handler's fade stands, as playGameTheme would have.
                 if (handler->gameThemeTargetVolume > 0.0f) handler->playGameTheme();

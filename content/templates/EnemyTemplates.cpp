@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "game/Names.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/enemies/EnemyHealthScript.hpp"
 #include "game/enemies/weapons/EnemyPlasmaScript.hpp"
@@ -97,7 +98,7 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     MakeRenderer("Back", bar, UnitBox({0.0f, 0.0f, 0.0f}), {back})->transform()->localScale = {1.04f, 1.3f,
                                                                                                0.5f};
     auto fill = std::make_shared<engine::Material>(engine::MaterialMode::Unlit, kBarFill);
-    GameObject* scaling = GameObject::Create("ScalingBar", bar->transform());
+    GameObject* scaling = GameObject::Create(game::names::kScalingBar, bar->transform());
     scaling->transform()->localPosition = {-0.5f, 0.0f, 0.35f};
     MakeRenderer("Fill", scaling, UnitBox({0.5f, 0.0f, 0.0f}), {fill});
 

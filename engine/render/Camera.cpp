@@ -19,7 +19,7 @@ Camera* Camera::main() {
         GameObject* go = c->gameObject();
         // An object speaks through its first camera only.
         if (!go->activeInHierarchy() || go->GetComponent<Camera>() != c || !c->enabled()) continue;
-        if (go->name == "Main Camera") return c;
+        if (c->isMain) return c;
         if (!first) first = c;
     }
     return first;

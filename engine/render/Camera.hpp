@@ -26,9 +26,11 @@ public:
     int depth = 0;           // cameras draw in increasing depth
     int cullingMask = -1;    // layers this camera draws
     bool drawStarfield = false;
+    bool isMain = false;  // the scene's main camera: the one Camera::main() prefers
     std::shared_ptr<RenderTexture> targetTexture;
 
-    // The camera of the object named "Main Camera", else the first active camera; nullptr when none.
+    // The first active camera marked isMain, else the first active camera, in scene order; nullptr when
+    // none.
     static Camera* main();
 
     int pixelWidth() const;

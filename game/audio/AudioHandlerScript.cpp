@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Names.hpp"
 
 namespace game {
 
@@ -58,9 +59,9 @@ void PlayOn(bool soundOn, const Ref<AudioSource>& channel, const std::shared_ptr
 }  // namespace
 
 void AudioHandlerScript::Start() {
-    mainTheme = SceneSource("SpaceTheme");
-    gameTheme = SceneSource("GameTheme");
-    sfx = SceneSource("Sfx");
+    mainTheme = SceneSource(names::kSpaceTheme);
+    gameTheme = SceneSource(names::kGameTheme);
+    sfx = SceneSource(names::kSfx);
     beam = gameObject()->AddComponent<AudioSource>();
     thump = gameObject()->AddComponent<AudioSource>();
     missile = gameObject()->AddComponent<AudioSource>();

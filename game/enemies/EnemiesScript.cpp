@@ -11,6 +11,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "game/Names.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/main_game/TheGame.hpp"
@@ -95,7 +96,7 @@ std::string TemplatePath(int type) {
 }
 
 TheGame* BattleController() {
-    GameObject* camera = GameObject::Find("Main Camera");
+    GameObject* camera = GameObject::Find(names::kMainCamera);
     return camera ? camera->GetComponent<TheGame>() : nullptr;
 }
 
@@ -133,7 +134,7 @@ GameObject* BestShip(const std::vector<Ref<GameObject>>& ships, Better better) {
 }  // namespace
 
 void EnemiesScript::CreateEnemies(int currentLevel) {
-    enemiesParent = GameObject::Find("Enemies");
+    enemiesParent = GameObject::Find(names::kEnemies);
     approxPositions.assign(kFormation.begin(), kFormation.end());
     explosion = engine::Resources::Load(kExplosionPath);
 

@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/enemies/weapons/EnemyBulletScript.hpp"
@@ -79,16 +80,19 @@ std::shared_ptr<engine::Mesh> Fragment(const engine::Mesh& hull, uint32_t a, uin
 void EnemyFighterShip::Start() {
     for (engine::Transform* t : gameObject()->GetComponentsInChildren<engine::Transform>()) {
         GameObject* go = t->gameObject();
-        if (go->name == "ScalingBar") theScalingBar = go;
+        if (go->name == names::kScalingBar) theScalingBar = go;
         if (go->name == "HealthBar") healthBarGO = go;
         if (go->name == "Mesh") meshGO = go;
         if (go->name == "Plasma") plasmaGO = go;
     }
     origScale = transform()->localScale;
-    if (GameObject* pdo = GameObject::Find("PDO")) playerDataScript = pdo->GetComponent<PDOScript>();
-    if (GameObject* audio = GameObject::Find("AudioHandler")) ah = audio->GetComponent<AudioHandlerScript>();
-    cam = GameObject::Find("Main Camera");
+    if (GameObject* pdo = GameObject::Find(names::kPDO)) playerDataScript = pdo->GetComponent<PDOScript>();
+    if (GameObject* audio = GameObject::Find(names::kAudioHandler))
+        ah = audio->GetComponent<AudioHandlerScript>();
+    cam = GameObject::Find(names::kMainCamera);
     if (cam) theGameScript = cam->GetComponent<TheGame>();
+    if (GameObject* fleetObject = GameObject::Find(names::kEnemies))
+        fleet_ = fleetObject->GetComponent<EnemiesScript>();
     Health = MaxHealth;
     for (const Ref<GameObject>& muzzle : lasers) {
         if (muzzle) muzzle->SetActive(false);
@@ -102,8 +106,7 @@ void EnemyFighterShip::Update() {
     if (FightIsOver || isDead || Health > 0.0f) return;
     isDead = true;
     if (playerDataScript) ++playerDataScript->enemiesNeutralized;
-    GameObject* fleetObject = GameObject::Find("Enemies");
-    EnemiesScript* fleet = fleetObject ? fleetObject->GetComponent<EnemiesScript>() : nullptr;
+    EnemiesScript* fleet = fleet_.get();
     if (IsBoss) {
         // The fleet's explosion sequence splits the hull at its last step; without a fleet it splits now.
         if (fleet) fleet->RemoveBoss(gameObject());

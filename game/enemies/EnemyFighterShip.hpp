@@ -15,6 +15,7 @@ class GameObject;
 namespace game {
 
 class AudioHandlerScript;
+class EnemiesScript;
 class PDOScript;
 class TheGame;
 
@@ -77,6 +78,8 @@ private:
     void fireBolt();
     // The hull splits once, whoever asks again.
     bool hullSplit_ = false;
+    // The fleet the ship reports its destruction to; empty without one.
+    engine::Ref<EnemiesScript> fleet_;
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
+#include "game/Names.hpp"
 #include "game/grid/BgQuad.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/main_game/TheGame.hpp"
@@ -95,7 +96,7 @@ void GameGrid::CreateGrid() {
 
     if (!GridParent) {
         engine::GameObject* gridParent = engine::GameObject::Create("GridParent");
-        if (engine::GameObject* ship = engine::GameObject::Find("PlayerShip")) {
+        if (engine::GameObject* ship = engine::GameObject::Find(names::kPlayerShip)) {
             gridParent->transform()->SetParent(ship->transform(), false);
         } else {
             engine::Log("GameGrid: no PlayerShip, the board lies at the origin");
@@ -167,7 +168,7 @@ void GameGrid::CreateGrid() {
 
 std::vector<GameGrid::GridRow> GameGrid::generateRandomGrid() const {
     std::vector<GridRow> model;
-    const engine::GameObject* pdo = engine::GameObject::Find("PDO");
+    const engine::GameObject* pdo = engine::GameObject::Find(names::kPDO);
     if (const LevelsDOScript* levels = pdo ? pdo->GetComponent<LevelsDOScript>() : nullptr) {
         model = levels->getGridModel();
     } else {
@@ -605,7 +606,7 @@ void GameGrid::InstantDestroyAll() {
 
 PDOScript* GameGrid::profile() {
     if (!playerData) {
-        if (engine::GameObject* pdo = engine::GameObject::Find("PDO"))
+        if (engine::GameObject* pdo = engine::GameObject::Find(names::kPDO))
             playerData = pdo->GetComponent<PDOScript>();
     }
     return playerData.get();

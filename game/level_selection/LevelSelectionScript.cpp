@@ -13,6 +13,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
@@ -88,12 +89,12 @@ glm::vec3 WedgeOffset(int i) {
 }  // namespace
 
 void LevelSelectionScript::Start() {
-    if (GameObject* camera = GameObject::Find("Main Camera"))
+    if (GameObject* camera = GameObject::Find(names::kMainCamera))
         mainCam = camera->GetComponent<engine::Camera>();
-    levelInfoText = LabelOf("LevelInfoText");
-    levelInfoHeaderText = LabelOf("LevelInfoHeaderText");
+    levelInfoText = LabelOf(names::kLevelInfoText);
+    levelInfoHeaderText = LabelOf(names::kLevelInfoHeaderText);
 
-    if (GameObject* handler = GameObject::Find("AudioHandler")) {
+    if (GameObject* handler = GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
         if (ah) {
             ah->fadeSpeed = 0.004f;

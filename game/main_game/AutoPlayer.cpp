@@ -7,6 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "game/Names.hpp"
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
@@ -38,7 +39,7 @@ engine::GameObject* Child(const engine::Ref<engine::GameObject>& root, const cha
 }  // namespace
 
 void AutoPlayer::Start() {
-    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera"))
+    if (engine::GameObject* camera = engine::GameObject::Find(names::kMainCamera))
         game_ = camera->GetComponent<TheGame>();
     StartRoutine(play());
 }

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Graphic.hpp"
+#include "game/Names.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/MoveFinder.hpp"
 #include "game/main_game/TheGame.hpp"
@@ -44,8 +45,12 @@ void HullWarning::Start() {
 
 void HullWarning::Update() {
     auto* ship = GetComponent<PlayerScript>();
-    engine::GameObject* pdo = engine::GameObject::Find("PDO");
-    auto* profile = pdo ? pdo->GetComponent<PDOScript>() : nullptr;
+    // Looked for until found: a battle opened on its own makes the profile when the controller first runs.
+    if (!profile_) {
+        if (engine::GameObject* pdo = engine::GameObject::Find(names::kPDO))
+            profile_ = pdo->GetComponent<PDOScript>();
+    }
+    PDOScript* profile = profile_.get();
     if (!ship || !profile) return;
     // The same threshold at which enemy fire starts to shake the ship and tear the plate.
     const bool low = ship->GetHealth() < profile->MAX_HEALTH / 3.0f;

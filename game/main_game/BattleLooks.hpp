@@ -12,6 +12,7 @@ class Light;
 
 namespace game {
 
+class PDOScript;
 class TheGame;
 
 // Looks that answer the state of the battle without changing a rule of it.
@@ -49,6 +50,7 @@ public:
 private:
     glm::vec4 lightColor_{1.0f};
     glm::vec4 fillColor_{1.0f};
+    engine::Ref<PDOScript> profile_;
 };
 
 }  // namespace game

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.hpp"
+#include "game/Names.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
 
@@ -32,7 +33,10 @@ void HealthBarScript::Start() {
     // otherwise decide whether the shield upgrade counts.
     PDO = PDOScript::FindOrCreatePDO("HealthBarScript");
     playerDataScript = PDO->GetComponent<PDOScript>();
-    theScalingBar = FindDescendant(transform(), "ScalingBar");
+    theScalingBar = FindDescendant(transform(), names::kScalingBar);
+    if (engine::GameObject* camera = engine::GameObject::Find(names::kMainCamera)) {
+        theGame_ = camera->GetComponent<TheGame>();
+    }
     maxHealth = playerDataScript ? playerDataScript->MAX_HEALTH +
                                        kHealthPerShieldLevel * float(playerDataScript->SHIELD_UPGRADE_LEVEL)
                                  : kNewProfileMaxHealth;
@@ -58,8 +62,7 @@ void HealthBarScript::DecreaseHealth(float power) {
     currentHealth -= power;
     redraw();
     if (currentHealth > 0.0f) return;
-    engine::GameObject* camera = engine::GameObject::Find("Main Camera");
-    if (TheGame* theGame = camera ? camera->GetComponent<TheGame>() : nullptr) theGame->Died();
+    if (theGame_) theGame_->Died();
 }
 
 void HealthBarScript::RemoveAllHealth() { DecreaseHealth(currentHealth); }

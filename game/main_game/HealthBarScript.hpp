@@ -10,6 +10,7 @@ class GameObject;
 namespace game {
 
 class PDOScript;
+class TheGame;
 
 // The hull's health and its bar, on the ship's descendant "PlayerHealthBar". The maximum is the profile's
 // MAX_HEALTH plus ten per shield level; repairs add a share of it, enemy fire takes it away, and reaching
@@ -36,6 +37,9 @@ public:
 private:
     // The bar's horizontal scale shows currentHealth against maxHealth.
     void redraw();
+
+    // The battle controller the defeat is reported to; empty without one.
+    engine::Ref<TheGame> theGame_;
 };
 
 }  // namespace game

@@ -14,6 +14,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/grid/GameGrid.hpp"
@@ -70,7 +71,7 @@ void TheGame::Start() {
     rotationBeforeDeath = transform()->rotation();
     positionBeforeDeath = transform()->position();
 
-    if (auto* handler = ComponentOf<AudioHandlerScript>("AudioHandler")) {
+    if (auto* handler = ComponentOf<AudioHandlerScript>(names::kAudioHandler)) {
         ah = handler;
         ah->fadeSpeed = kBattleMusicFade;
         ah->playGameTheme();
@@ -82,9 +83,9 @@ void TheGame::Start() {
     playerData = PDO->GetComponent<PDOScript>();
     levelsData = PDO->GetComponent<LevelsDOScript>();
     gameGrid = GetComponent<GameGrid>();
-    enemiesScript = ComponentOf<EnemiesScript>("Enemies");
-    playerScript = ComponentOf<PlayerScript>("PlayerShip");
-    gridSplitScript = ComponentOf<MeshSplitScript>("GridQuad");
+    enemiesScript = ComponentOf<EnemiesScript>(names::kEnemies);
+    playerScript = ComponentOf<PlayerScript>(names::kPlayerShip);
+    gridSplitScript = ComponentOf<MeshSplitScript>(names::kGridQuad);
     shakeScript = GetComponent<ShakeScript>();
 
     if (enemiesScript && playerData) enemiesScript->CreateEnemies(playerData->CURRENT_LEVEL);
@@ -98,17 +99,17 @@ void TheGame::Start() {
         Show(World1Decorations, true);
     }
 
-    if (playerData) setLabel(moneyText_, "MoneyText", "$ " + std::to_string(playerData->MONEY));
+    if (playerData) setLabel(moneyText_, names::kMoneyText, "$ " + std::to_string(playerData->MONEY));
     if (gameGrid) gameGrid->AllItemsOnPlace.Add(this, &TheGame::everythingOnPlace);
 }
 
 void TheGame::Update() {
-    if (playerData) setLabel(xpText_, "XpText", "XP " + std::to_string(playerData->experience));
+    if (playerData) setLabel(xpText_, names::kXpText, "XP " + std::to_string(playerData->experience));
 
     // Development keys.
     if (engine::Input::GetKey(engine::KeyCode::Escape)) engine::SceneManager::LoadScene("levelselection");
     if (engine::Input::GetKeyUp("q")) {
-        if (auto* bar = ComponentOf<HealthBarScript>("PlayerHealthBar"))
+        if (auto* bar = ComponentOf<HealthBarScript>(names::kPlayerHealthBar))
             bar->DecreaseHealth(bar->currentHealth);
     }
     if (engine::Input::GetKeyUp("1")) LoadGunSlot1();
@@ -315,7 +316,7 @@ void TheGame::CollectMoney() {
     if (!playerData) return;
     playerData->EarnMoney(1);
     playerData->UpdateExperience();
-    setLabel(moneyText_, "MoneyText", "$ " + std::to_string(playerData->MONEY));
+    setLabel(moneyText_, names::kMoneyText, "$ " + std::to_string(playerData->MONEY));
 }
 
 void TheGame::HealthIncrement() {
@@ -375,7 +376,7 @@ void TheGame::WonRound() {
     const int incomeBonus = PDOScript::Saturate(L * (L + 10));
     playerData->CURRENT_LEVEL = PDOScript::SaturatingAdd(playerData->CURRENT_LEVEL, 1);
     playerData->EarnMoney(int64_t(reward) + incomeBonus);
-    setLabel(moneyText_, "MoneyText", "$ " + std::to_string(playerData->MONEY));
+    setLabel(moneyText_, names::kMoneyText, "$ " + std::to_string(playerData->MONEY));
     playerData->CheckAndUnlock();
     playerData->SaveData();
     StartRoutine(ShowWinPopup(reward, incomeBonus));

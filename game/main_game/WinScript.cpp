@@ -3,6 +3,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 
 namespace game {
@@ -18,7 +19,7 @@ constexpr float kFlickerMax = 0.99f;
 }  // namespace
 
 void WinScript::Start() {
-    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
     }
 }

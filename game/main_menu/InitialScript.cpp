@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/platform/Analytics.hpp"
+#include "game/Names.hpp"
 
 namespace game {
 
@@ -12,7 +13,7 @@ void InitialScript::Start() {
     engine::AnalyticsService& analytics = engine::Engine::Current().analytics();
     analytics.Initialize();
     analytics.StartDataCollection();
-    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         handler->DontDestroyOnLoad();
     } else {
         engine::LogWarning("No \"AudioHandler\" in the start-up scene; the game will be silent");

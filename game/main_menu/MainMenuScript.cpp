@@ -11,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
@@ -32,7 +33,7 @@ float MainMenuScript::SlideCurve::Evaluate(float time) const {
 }
 
 void MainMenuScript::Start() {
-    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
         if (ah) {
             ah->fadeSpeed = 0.004f;

@@ -14,6 +14,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/Names.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/ProfileSaver.hpp"
 
@@ -172,9 +173,9 @@ void PDOScript::UpdateExperience() {
 }
 
 engine::GameObject* PDOScript::FindOrCreatePDO(std::string_view creator) {
-    if (engine::GameObject* existing = engine::GameObject::Find("PDO")) return existing;
+    if (engine::GameObject* existing = engine::GameObject::Find(names::kPDO)) return existing;
     engine::Log("creating PDO in {}", creator);
-    engine::GameObject* pdo = engine::GameObject::Create("PDO");
+    engine::GameObject* pdo = engine::GameObject::Create(names::kPDO);
     auto* profile = pdo->AddComponent<PDOScript>();
     pdo->AddComponent<LevelsDOScript>();
     pdo->AddComponent<ProfileSaver>();

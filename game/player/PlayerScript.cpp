@@ -6,6 +6,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_game/HealthBarScript.hpp"
 #include "game/main_game/TheGame.hpp"
@@ -33,15 +34,15 @@ void ForEachDescendant(const engine::Transform* parent, const F& visit) {
 
 void PlayerScript::Start() {
     targets.clear();
-    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
     }
     ForEachDescendant(transform(), [this](engine::GameObject& object) {
         if (object.name == "LaserA") standardLaserA = object.GetComponent<LaserScript>();
         if (object.name == "LaserB") standardLaserB = object.GetComponent<LaserScript>();
-        if (object.name == "PlayerHealthBar") health = object.GetComponent<HealthBarScript>();
+        if (object.name == names::kPlayerHealthBar) health = object.GetComponent<HealthBarScript>();
     });
-    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera")) {
+    if (engine::GameObject* camera = engine::GameObject::Find(names::kMainCamera)) {
         theGameScript = camera->GetComponent<TheGame>();
     }
 }
@@ -56,7 +57,7 @@ void PlayerScript::SetWeaponTargets(int slot_1_target, int slot_2_target) {
 }
 
 void PlayerScript::EnemiesReady() {
-    engine::GameObject* camera = engine::GameObject::Find("Main Camera");
+    engine::GameObject* camera = engine::GameObject::Find(names::kMainCamera);
     if (TheGame* theGame = camera ? camera->GetComponent<TheGame>() : nullptr) theGame->ReadyToStart();
 }
 

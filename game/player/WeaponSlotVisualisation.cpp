@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.hpp"
+#include "game/Names.hpp"
 
 namespace game {
 
@@ -22,7 +23,7 @@ engine::GameObject* FindDescendant(const engine::Transform* parent, std::string_
 }  // namespace
 
 void WeaponSlotVisualisation::Start() {
-    theScalingBar = FindDescendant(transform(), "ScalingBar");
+    theScalingBar = FindDescendant(transform(), names::kScalingBar);
     redraw();
 }
 

@@ -16,6 +16,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/TargetController.hpp"
@@ -106,7 +107,7 @@ void SetLabel(const engine::Ref<engine::GameObject>& holder, const std::string& 
 // Set-up and frames
 
 void UpgradeScreen::Start() {
-    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
         if (ah) {
             ah->fadeSpeed = kMusicFadeIn;
@@ -114,11 +115,11 @@ void UpgradeScreen::Start() {
         }
     }
 
-    if (engine::GameObject* camera = engine::GameObject::Find("Main Camera")) {
+    if (engine::GameObject* camera = engine::GameObject::Find(names::kMainCamera)) {
         mainCam = camera->GetComponent<engine::Camera>();
     }
     shipSpeed = 0.0f;
-    if (engine::GameObject* money = engine::GameObject::Find("MoneyText")) {
+    if (engine::GameObject* money = engine::GameObject::Find(names::kMoneyText)) {
         moneyText = money->GetComponent<engine::Text>();
     }
 
@@ -126,7 +127,7 @@ void UpgradeScreen::Start() {
         weaponInfoPopup = engine::Instantiate(*popup)->GetComponent<WeaponInfoPopup>();
     }
 
-    Ship = engine::GameObject::Find("Ship1");
+    Ship = engine::GameObject::Find(names::kShip1);
 
     PDO = PDOScript::FindOrCreatePDO("upgradescript");
     playerDataScript = PDO->GetComponent<PDOScript>();
@@ -392,7 +393,7 @@ void UpgradeScreen::LoadGameScene() {
     playClick();
     if (ah) ah->fadeSpeed = kMusicFadeOut;
     hidePopup();
-    if (engine::GameObject* canvas = engine::GameObject::Find("Canvas")) canvas->SetActive(false);
+    if (engine::GameObject* canvas = engine::GameObject::Find(names::kCanvas)) canvas->SetActive(false);
     if (Ship) {
         if (auto* sway = Ship->GetComponent<SinusoidalMovement>()) sway->paused = true;
     }

@@ -1,12 +1,13 @@
 #include "game/visual_effects/ShakeScript.hpp"
 
 #include "engine/core/Random.hpp"
+#include "game/Names.hpp"
 
 namespace game {
 
 namespace {
 
-constexpr const char* kShakenObject = "PlayerShip";
+constexpr const char* kShakenObject = names::kPlayerShip;
 // Shake(x) gives an amplitude of x times this.
 constexpr float kAmountScale = 0.03f;
 constexpr float kJoltSeconds = 0.05f;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "game/Names.hpp"
 #include "game/main_game/TheGame.hpp"
 
 namespace game {
@@ -15,7 +16,7 @@ constexpr float kLandingDistance = 0.1f;
 }  // namespace
 
 void EnemyBulletScript::Start() {
-    target = engine::GameObject::Find("Main Camera");
+    target = engine::GameObject::Find(names::kMainCamera);
     if (target) theGameScript = target->GetComponent<TheGame>();
     origPos = transform()->localPosition;
     // Without a camera there is nothing to fly to: the bolt lands where it is, harmlessly.

@@ -3,14 +3,18 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/LineRenderer.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_game/TheGame.hpp"
 
 namespace game {
 
 void EnemyPlasmaScript::Start() {
-    if (engine::GameObject* audio = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* audio = engine::GameObject::Find(names::kAudioHandler)) {
         ah = audio->GetComponent<AudioHandlerScript>();
+    }
+    if (engine::GameObject* camera = engine::GameObject::Find(names::kMainCamera)) {
+        theGameScript = camera->GetComponent<TheGame>();
     }
 }
 
@@ -33,8 +37,7 @@ void EnemyPlasmaScript::ShootFromTo(const glm::vec3& startPosition, const glm::v
 
 void EnemyPlasmaScript::Update() {
     if (plasmaShots.empty()) return;
-    engine::GameObject* camera = engine::GameObject::Find("Main Camera");
-    TheGame* game = camera ? camera->GetComponent<TheGame>() : nullptr;
+    TheGame* game = theGameScript.get();
     const float now = engine::Time::time();
     // Every shot hurts on every frame it lasts, so overlapping shots hurt twice as fast; a shot that ends
     // this frame still hurts once more, and the one after it is not skipped.

@@ -11,6 +11,7 @@
 namespace game {
 
 class AudioHandlerScript;
+class TheGame;
 
 // An enemy's plasma emitter, on its descendant "Plasma" with the beam's line renderer. The ship that owns
 // it starts shots; every frame of every shot in progress hurts the player's ship through the battle
@@ -21,6 +22,7 @@ public:
     // Damage per frame while a shot lasts; the firing enemy sets it before every shot.
     float Power = 0.01f;
     engine::Ref<AudioHandlerScript> ah;
+    engine::Ref<TheGame> theGameScript;
     std::vector<PlasmaShot> plasmaShots;
 
     void Start() override;

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/Names.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/weapons/BoltShots.hpp"
@@ -28,7 +29,7 @@ void LaserScript::Start() {
     if (laserLine) laserLine->SetEnabled(false);
     if (auto* renderer = GetComponent<engine::MeshRenderer>()) mat = renderer->sharedMaterial();
     laserOrigPos = transform()->position();
-    if (engine::GameObject* light = engine::GameObject::Find("CockpitLight")) {
+    if (engine::GameObject* light = engine::GameObject::Find(names::kCockpitLight)) {
         cockpitLight = light->GetComponent<CockpitLight>();
     }
     power = kLaserPower;

@@ -8,6 +8,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Transform.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 
@@ -28,7 +29,7 @@ constexpr glm::vec3 kParkedPosition{-100.0f, 0.0f, 0.0f};
 }  // namespace
 
 void MissileScript::Start() {
-    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
     }
     gridItemsRequiredToShoot = kChargesPerShot;

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/player/weapons/BeamShots.hpp"
 
@@ -17,7 +18,7 @@ constexpr float kBeamSeconds = 1.4f;
 }  // namespace
 
 void OrangeBeamScript::Start() {
-    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
     }
     gridItemsRequiredToShoot = kChargesPerShot;

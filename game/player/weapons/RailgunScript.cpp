@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "game/Names.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/player/PDOScript.hpp"
 
@@ -21,7 +22,7 @@ constexpr float kHitDistance = 0.1f;
 }  // namespace
 
 void RailgunScript::LoadProjectile() {
-    engine::GameObject* pdo = engine::GameObject::Find("PDO");
+    engine::GameObject* pdo = engine::GameObject::Find(names::kPDO);
     const PDOScript* profile = pdo ? pdo->GetComponent<PDOScript>() : nullptr;
     const int level = profile ? profile->WEAPON_UPGRADE_LEVEL : 0;
     projectileSpeed = kSlugSpeed;

@@ -6,6 +6,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
+#include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/player/weapons/BoltShots.hpp"
@@ -23,7 +24,7 @@ constexpr float kBurstInterval = 0.25f;
 }  // namespace
 
 void TurretScript::Start() {
-    if (engine::GameObject* handler = engine::GameObject::Find("AudioHandler")) {
+    if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
     }
     if (auto* renderer = GetComponent<engine::MeshRenderer>()) mat = renderer->sharedMaterial();

@@ -153,6 +153,7 @@ TEST(Registry, CameraMainPrefersTheMainCameraThenTheFirstInSceneOrder) {
     auto* side = GameObject::Create("Side")->AddComponent<engine::Camera>();
     auto* other = GameObject::Create("Other")->AddComponent<engine::Camera>();
     auto* main = GameObject::Create("Main Camera")->AddComponent<engine::Camera>();
+    main->isMain = true;
     EXPECT_EQ(engine::Camera::main(), main);
     main->SetEnabled(false);
     EXPECT_EQ(engine::Camera::main(), side);
