@@ -157,9 +157,9 @@ int OpenHardened(const std::string& name, int flags, sqlite3** db, int* work) {
     if (rc != SQLITE_OK) return rc;
     sqlite3_extended_result_codes(*db, 1);
     sqlite3_busy_timeout(*db, kBusyTimeoutMs);
-    for (int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW, SQLITE_DBCONFIG_TRUSTED_SCHEMA,
-                       SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION, SQLITE_DBCONFIG_ENABLE_FKEY, SQLITE_DBCONFIG_DQS_DDL,
-                       SQLITE_DBCONFIG_DQS_DML}) {
+    for (int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+                       SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION,
+                       SQLITE_DBCONFIG_ENABLE_FKEY, SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_DQS_DML}) {
         sqlite3_db_config(*db, option, 0, static_cast<int*>(nullptr));
     }
     sqlite3_db_config(*db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
@@ -502,8 +502,8 @@ void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
                 problem = "the file does not begin with an SQLite header";
                 result = OpenResult::Damaged;
             } else {
-                int rc = OpenHardened("file:" + UriPath(copy) + "?mode=ro", SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                      &db_, &work_);
+                int rc = OpenHardened("file:" + UriPath(copy) + "?mode=ro",
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db_, &work_);
                 if (rc != SQLITE_OK) {
                     problem = std::string("open failed: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
                 } else {
@@ -522,8 +522,8 @@ void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
         // read it as immutable: no lock and no WAL index, which it could not create in such a folder. A
         // WAL beside it holds the latest saves and must be read, so then it is a plain read-only open, as
         // it is while another game has the file open.
-        const std::string uri = "file:" + UriPath(fs::absolute(path_)) + "?mode=ro" +
-                                (wal || shm || inUse ? "" : "&immutable=1");
+        const std::string uri =
+            "file:" + UriPath(fs::absolute(path_)) + "?mode=ro" + (wal || shm || inUse ? "" : "&immutable=1");
         int rc = OpenHardened(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db_, &work_);
         if (rc != SQLITE_OK) {
             problem = std::string("open failed: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -654,7 +654,8 @@ bool PrefsStore::RewriteClean(const std::string& problem) {
     std::error_code ec;
     for (const char* side : {"-wal", "-journal"}) {
         if (fs::file_size(WithSuffix(path_, side), ec) > 0 && !ec) {
-            LogError("Preferences: {} is still in use by another program and cannot be cleaned", path_.string());
+            LogError("Preferences: {} is still in use by another program and cannot be cleaned",
+                     path_.string());
             return false;
         }
     }
@@ -706,8 +707,8 @@ bool PrefsStore::RewriteClean(const std::string& problem) {
         return false;
     }
     SyncFolder(path_.parent_path());
-    LogWarning("Preferences: {} {}; kept it as {} and rewrote it with its {} value(s)", path_.string(), problem,
-               kept->string(), values_.size());
+    LogWarning("Preferences: {} {}; kept it as {} and rewrote it with its {} value(s)", path_.string(),
+               problem, kept->string(), values_.size());
     return true;
 }
 
@@ -756,7 +757,8 @@ PrefsStore::LockResult PrefsStore::TakeLock() {
             if (err == EWOULDBLOCK) return LockResult::HeldElsewhere;
             break;
         }
-        struct stat held {}, named {};
+        struct stat held = {};
+        struct stat named = {};
         if (fstat(fd, &held) == 0 && stat(lock.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
             held.st_ino == named.st_ino) {
             lockFd_ = fd;

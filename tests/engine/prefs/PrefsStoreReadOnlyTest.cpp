@@ -13,8 +13,8 @@
 #include <string>
 
 #include <grp.h>
-#include <signal.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -187,7 +187,8 @@ TEST(PrefsStoreReadOnly, AFolderTheProcessCannotWriteOpensItsStoreReadOnly) {
     WriteProfile(path);
     const auto before = folder.Contents();
     int code = 0;
-    if (!RunWhereTheFolderCannotBeWritten(folder, [&] { return OpenAndTryToSave(path, 345); }, code)) {
+    if (!RunWhereTheFolderCannotBeWritten(
+            folder, [&] { return OpenAndTryToSave(path, 345); }, code)) {
         GTEST_SKIP() << "this user may write a folder without write bits";
     }
     EXPECT_EQ(code, 0) << "1 not read-only, 2 profile not loaded, 4 no reason, 8 saved, "
@@ -216,7 +217,8 @@ TEST(PrefsStoreReadOnly, SavesInAWalWithoutItsIndexAreReadInAFolderTheProcessCan
     fs::remove(folder / "prefs.sqlite3-shm");
     const auto before = folder.Contents();
     int code = 0;
-    if (!RunWhereTheFolderCannotBeWritten(folder, [&] { return OpenAndTryToSave(path, 900); }, code)) {
+    if (!RunWhereTheFolderCannotBeWritten(
+            folder, [&] { return OpenAndTryToSave(path, 900); }, code)) {
         GTEST_SKIP() << "this user may write a folder without write bits";
     }
     EXPECT_EQ(code, 0) << "1 not read-only, 2 profile not loaded, 4 no reason, 8 saved, "

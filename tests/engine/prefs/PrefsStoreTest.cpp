@@ -419,7 +419,8 @@ TEST(PrefsStore, AWalFoundAtOpenIsKeptWithTheFileBeforeItIsReplayed) {
         // Another profile's last saves, still in its WAL.
         const fs::path other = dir / "other.sqlite3";
         Connection db(other);
-        db.Exec(std::string(kSchema) + "; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+        db.Exec(std::string(kSchema) +
+                "; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
                 "INSERT INTO prefs VALUES('Money', 'int', 666666)");
         wal = ReadBytes(WithSuffix(other, "-wal"));
     }
