@@ -2,13 +2,11 @@
 // beside it or in it changes, whether it is a good store, a store whose latest saves still sit in its
 // WAL, or a damaged one.
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <iterator>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 
@@ -22,39 +20,35 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PrefsStore;
 
-// A fresh folder that an unprivileged user may enter, removed with everything in it at the end.
+// A fresh folder that an unprivileged user may enter, removed with everything in it at the end (its write
+// bits are given back first, so a test may take them away).
 class Folder {
 public:
     Folder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("starboard-ro-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
     }
     ~Folder() {
         std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
+        fs::permissions(path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return dir_ / name; }
+    const fs::path& path() const { return dir_.path(); }
 
     // Every file in the folder with its bytes: what a run must leave exactly as it was.
     std::map<std::string, std::string> Contents() const {
         std::map<std::string, std::string> contents;
-        for (const auto& entry : fs::directory_iterator(path_)) {
+        for (const auto& entry : fs::directory_iterator(path())) {
             std::ifstream in(entry.path(), std::ios::binary);
             contents[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
         }
@@ -62,7 +56,7 @@ public:
     }
 
 private:
-    fs::path path_;
+    testing_support::TempDir dir_;
 };
 
 void WriteProfile(const fs::path& path) {
