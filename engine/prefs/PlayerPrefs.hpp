@@ -18,8 +18,9 @@ public:
     static bool Save();
     // Whether Save() reaches a file: false for a store in memory and for a file that cannot be written.
     static bool CanSave();
-    // Why this session's progress cannot be kept ("the save folder is read-only"); empty when it can, and
-    // when the store was meant to live in memory (a test, a demo battle).
+    // Why this session's progress cannot be kept ("the save folder is read-only", or why the last save
+    // failed until one succeeds); empty when it can, and when the store was meant to live in memory (a
+    // test, a demo battle).
     static std::string SavingBlocked();
 };
 

@@ -12,6 +12,8 @@
 
 #include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "engine/core/Log.hpp"
@@ -25,6 +27,12 @@ namespace fs = std::filesystem;
 constexpr const char* kCreateTable =
     "CREATE TABLE IF NOT EXISTS prefs(key TEXT PRIMARY KEY, "
     "kind TEXT NOT NULL CHECK (kind IN ('int','float')), value NOT NULL)";
+// The schema as SQLite records it for kCreateTable: the whole of a file this game wrote.
+constexpr const char* kTableSql =
+    "CREATE TABLE prefs(key TEXT PRIMARY KEY, "
+    "kind TEXT NOT NULL CHECK (kind IN ('int','float')), value NOT NULL)";
+constexpr const char* kKeyIndex = "sqlite_autoindex_prefs_1";
+constexpr const char* kSelectSchema = "SELECT type, name, sql FROM sqlite_schema";
 constexpr const char* kSelectAll = "SELECT key, kind, value FROM prefs";
 constexpr const char* kUpsert =
     "INSERT INTO prefs(key, kind, value) VALUES(?1, ?2, ?3) "
@@ -35,6 +43,23 @@ constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 // moment, short enough that a stuck lock only delays one Save() before it reports failure.
 constexpr int kBusyTimeoutMs = 1000;
 
+// A statement of ours takes a few thousand VM steps (a quick_check of a few thousand rows, a save of every
+// key); anything running a hundred times longer is something the file brought and is stopped.
+constexpr int kWorkStep = 1000;
+constexpr int kWorkLimit = 20000;
+// No value or key of ours comes near this; a file asking SQLite to build a bigger one is refused.
+constexpr int kMaxLength = 1 << 20;
+
+// Suffixes of the copies kept beside the file: a store holding more than our table, and the file and its
+// WAL as they were before the WAL was replayed.
+constexpr const char* kUntrustedSuffix = ".untrusted";
+constexpr const char* kUnreplayedSuffix = ".unreplayed";
+constexpr const char* kLockSuffix = ".lock";
+constexpr const char* kRewriteSuffix = ".rewrite";
+
+// The 16 bytes every SQLite database file begins with.
+constexpr char kFileHeader[] = "SQLite format 3";
+
 // SQLite files that belong to a database and must travel with it when it is moved aside. A stray journal
 // left next to a fresh file would be replayed into it.
 constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
@@ -43,7 +68,8 @@ constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
 // problem with the moment or the machine, and moving the file aside for it would lose a good store.
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
+    // A check or a read that runs past the work limit is not reading a store this game wrote.
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_INTERRUPT;
 }
 
 // A plain SQL error while creating the table or preparing our statements means the schema is not ours (the
@@ -121,6 +147,110 @@ int Run(sqlite3* db, const char* sql, std::string* firstValue = nullptr) {
     return rc == SQLITE_DONE ? SQLITE_OK : rc;
 }
 
+int OverWorkLimit(void* work) { return ++*static_cast<int*>(work) > kWorkLimit; }
+
+// Opens a connection that runs nothing the file brings: no triggers, no views, no functions a schema
+// names unless they are harmless, no extensions, no writes to the schema itself, and a work limit on
+// every statement (`work` counts it; reset it before each operation).
+int OpenHardened(const std::string& name, int flags, sqlite3** db, int* work) {
+    int rc = sqlite3_open_v2(name.c_str(), db, flags, nullptr);
+    if (rc != SQLITE_OK) return rc;
+    sqlite3_extended_result_codes(*db, 1);
+    sqlite3_busy_timeout(*db, kBusyTimeoutMs);
+    for (int option : {SQLITE_DBCONFIG_ENABLE_TRIGGER, SQLITE_DBCONFIG_ENABLE_VIEW,
+                       SQLITE_DBCONFIG_TRUSTED_SCHEMA, SQLITE_DBCONFIG_ENABLE_LOAD_EXTENSION,
+                       SQLITE_DBCONFIG_ENABLE_FKEY, SQLITE_DBCONFIG_DQS_DDL, SQLITE_DBCONFIG_DQS_DML}) {
+        sqlite3_db_config(*db, option, 0, static_cast<int*>(nullptr));
+    }
+    sqlite3_db_config(*db, SQLITE_DBCONFIG_DEFENSIVE, 1, static_cast<int*>(nullptr));
+    sqlite3_limit(*db, SQLITE_LIMIT_LENGTH, kMaxLength);
+    sqlite3_limit(*db, SQLITE_LIMIT_ATTACHED, 0);
+    *work = 0;
+    sqlite3_progress_handler(*db, kWorkStep, OverWorkLimit, work);
+    return SQLITE_OK;
+}
+
+// Whether the bytes at path could be an SQLite database. SQLite takes a file too short for its header as
+// an empty database and writes a new store over it, so such a file is checked here.
+bool HasStoreHeader(const fs::path& path) {
+    std::error_code ec;
+    const auto size = fs::file_size(path, ec);
+    if (ec || size == 0) return true;
+    char header[sizeof kFileHeader] = {};
+    FILE* file = std::fopen(path.c_str(), "rb");
+    if (!file) return true;  // Unreadable now is not damage; opening will say what it is.
+    const std::size_t got = std::fread(header, 1, sizeof header, file);
+    std::fclose(file);
+    return got == sizeof header && std::memcmp(header, kFileHeader, sizeof header) == 0;
+}
+
+// Copies from -> to (which must not exist) and flushes it to disk; errno-style code, 0 on success.
+int CopyDurably(const fs::path& from, const fs::path& to) {
+    int in = open(from.c_str(), O_RDONLY | O_CLOEXEC);
+    if (in < 0) return errno;
+    int out = open(to.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    if (out < 0) {
+        int err = errno;
+        close(in);
+        return err;
+    }
+    int err = 0;
+    char buffer[1 << 16];
+    for (;;) {
+        ssize_t got = read(in, buffer, sizeof buffer);
+        if (got < 0 && errno == EINTR) continue;
+        if (got <= 0) {
+            if (got < 0) err = errno;
+            break;
+        }
+        for (ssize_t done = 0; done < got && err == 0;) {
+            ssize_t put = write(out, buffer + done, std::size_t(got - done));
+            if (put < 0 && errno != EINTR) err = errno;
+            if (put > 0) done += put;
+        }
+        if (err != 0) break;
+    }
+    if (err == 0 && fsync(out) != 0) err = errno;
+    close(in);
+    if (close(out) != 0 && err == 0) err = errno;
+    if (err != 0) unlink(to.c_str());
+    return err;
+}
+
+// Flushes a folder's entries (a rename or a new file in it) to disk.
+void SyncFolder(const fs::path& folder) {
+    int fd = open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    fsync(fd);
+    close(fd);
+}
+
+// The first of path+suffix, path+suffix.1, ... for which neither the name nor name+"-wal" is taken.
+std::optional<fs::path> FreeName(const fs::path& path, const std::string& suffix) {
+    for (int n = 0; n < 10000; ++n) {
+        fs::path name = WithSuffix(path, n == 0 ? suffix : suffix + "." + std::to_string(n));
+        if (!Exists(name) && !Exists(WithSuffix(name, "-wal"))) return name;
+    }
+    return std::nullopt;
+}
+
+// What a failed save means to the player, from SQLite's code.
+std::string SaveFailure(int rc) {
+    switch (rc & 0xff) {
+        case SQLITE_BUSY:
+        case SQLITE_LOCKED:
+            return "the last save failed (another program holds the save file)";
+        case SQLITE_FULL:
+            return "the last save failed (the disk is full)";
+        case SQLITE_READONLY:
+        case SQLITE_PERM:
+        case SQLITE_CANTOPEN:
+            return "the last save failed (the save file can no longer be written)";
+        default:
+            return "the last save failed";
+    }
+}
+
 }  // namespace
 
 PrefsStore::PrefsStore(std::filesystem::path path, Access how) : path_(std::move(path)) {
@@ -131,7 +261,14 @@ PrefsStore::~PrefsStore() {
     if (!dirty_.empty() && !path_.empty()) {
         LogDebug("Preferences: {} unsaved change(s) dropped on close of {}", dirty_.size(), path_.string());
     }
+    // Folding the WAL into the file and emptying it leaves nothing that a later copy of the folder could
+    // carry over an older file (SQLite removes it too when no other connection is open).
+    if (db_ && !readOnly_) {
+        work_ = 0;
+        sqlite3_wal_checkpoint_v2(db_, nullptr, SQLITE_CHECKPOINT_TRUNCATE, nullptr, nullptr);
+    }
     CloseDatabase();
+    ReleaseLock();
 }
 
 std::optional<int> PrefsStore::GetInt(const std::string& key) const {
@@ -184,19 +321,24 @@ bool PrefsStore::Save() {
                  dirty_.size());
         return false;
     }
-    return WriteDirtyKeys();
+    if (!WriteDirtyKeys()) return false;
+    saveFailure_.clear();
+    return true;
 }
 
 bool PrefsStore::WriteDirtyKeys() {
     auto fail = [&](const std::string& step) {
         // Read the message before ROLLBACK replaces it.
         std::string message = sqlite3_errmsg(db_);
+        saveFailure_ = SaveFailure(sqlite3_extended_errcode(db_));
+        work_ = 0;
         if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
         LogError("Preferences not saved to {}: {} failed ({}); {} change(s) kept for the next save",
                  path_.string(), step, message, dirty_.size());
         return false;
     };
 
+    work_ = 0;
     if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) return fail("begin");
     for (const std::string& key : dirty_) {
         auto it = values_.find(key);
@@ -250,8 +392,27 @@ void PrefsStore::Open(Access how) {
         return;
     }
 
+    if (TakeLock() == LockResult::HeldElsewhere) {
+        OpenReadOnly("another game has this save open", true);
+        return;
+    }
+    if (!KeepWalBeforeReplay()) {
+        // Read without replaying, so the file stays as it is until its WAL can be kept.
+        OpenReadOnly("the save's journal cannot be copied aside");
+        return;
+    }
+
     std::string problem;
     OpenResult result = TryOpen(problem);
+    if (result == OpenResult::Foreign) {
+        if (!RewriteClean(problem)) {
+            CloseDatabase();
+            LogError("Preferences: {} {}; its values are kept in memory only", path_.string(), problem);
+            blocked_ = "the save file holds more than the game's data and cannot be cleaned";
+            return;
+        }
+        result = TryOpen(problem);
+    }
     if (result == OpenResult::Damaged) {
         CloseDatabase();
         if (!MoveDamagedFileAside(problem)) {
@@ -275,6 +436,7 @@ PrefsStore::OpenResult PrefsStore::ReadRows(std::string& problem) {
         bool damaged = IsDamage(rc) || (schemaStep && IsForeignSchema(rc));
         return damaged ? OpenResult::Damaged : OpenResult::Failed;
     };
+    work_ = 0;
     sqlite3_stmt* select = nullptr;
     int rc = sqlite3_prepare_v2(db_, kSelectAll, -1, &select, nullptr);
     if (rc != SQLITE_OK) return failure(rc, "reading the prefs table", true);
@@ -310,7 +472,7 @@ PrefsStore::OpenResult PrefsStore::ReadRows(std::string& problem) {
     return OpenResult::Ready;
 }
 
-void PrefsStore::OpenReadOnly(const std::string& reason) {
+void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
     readOnly_ = true;
     blocked_ = reason;
     if (!Exists(path_)) {
@@ -320,32 +482,53 @@ void PrefsStore::OpenReadOnly(const std::string& reason) {
             path_.string(), reason);
         return;
     }
-    // With no WAL beside the file its bytes are the whole store and nobody can be writing it, so SQLite may
-    // read it as immutable: no lock and no WAL index, which it could not create in such a folder. A WAL
-    // left beside it holds the latest saves and must be read, so then it is a plain read-only open.
-    const bool sideFiles = Exists(WithSuffix(path_, "-wal")) || Exists(WithSuffix(path_, "-shm"));
-    const std::string uri =
-        "file:" + UriPath(fs::absolute(path_)) + "?mode=ro" + (sideFiles ? "" : "&immutable=1");
+    const bool wal = Exists(WithSuffix(path_, "-wal"));
+    const bool shm = Exists(WithSuffix(path_, "-shm"));
     std::string problem;
-    int rc = sqlite3_open_v2(uri.c_str(), &db_, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
     OpenResult result = OpenResult::Failed;
-    if (rc != SQLITE_OK) {
-        problem = std::string("open failed: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
-    } else {
-        sqlite3_extended_result_codes(db_, 1);
-        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
-        std::string check;
-        Run(db_, "PRAGMA ignore_check_constraints=ON");
-        rc = Run(db_, "PRAGMA quick_check", &check);
-        if (rc != SQLITE_OK) problem = std::string("quick_check failed: ") + sqlite3_errmsg(db_);
-        Run(db_, "PRAGMA ignore_check_constraints=OFF");
-        if (rc != SQLITE_OK) {
-            result = IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
-        } else if (check != "ok") {
-            problem = "quick_check reports: " + OneLine(check);
-            result = OpenResult::Damaged;
+    if (wal && !shm) {
+        // SQLite reads a WAL only through its index (-shm), which it would create beside the file, and
+        // cannot in a folder it may not write: the file and its WAL are read from a private copy.
+        std::string folder = (fs::temp_directory_path() / "starboard-prefs-XXXXXX").string();
+        if (!mkdtemp(folder.data())) {
+            problem = std::string("cannot make a folder to read a copy in: ") + std::strerror(errno);
         } else {
-            result = ReadRows(problem);
+            const fs::path copy = fs::path(folder) / "prefs.sqlite3";
+            int err = CopyDurably(path_, copy);
+            if (err == 0) err = CopyDurably(WithSuffix(path_, "-wal"), WithSuffix(copy, "-wal"));
+            if (err != 0) {
+                problem = std::string("cannot copy it to read it: ") + std::strerror(err);
+            } else if (!HasStoreHeader(copy)) {
+                problem = "the file does not begin with an SQLite header";
+                result = OpenResult::Damaged;
+            } else {
+                int rc = OpenHardened("file:" + UriPath(copy) + "?mode=ro",
+                                      SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db_, &work_);
+                if (rc != SQLITE_OK) {
+                    problem = std::string("open failed: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+                } else {
+                    result = ReadOnlyLoad(problem);
+                }
+            }
+            CloseDatabase();
+            std::error_code ec;
+            fs::remove_all(folder, ec);
+        }
+    } else if (!HasStoreHeader(path_)) {
+        problem = "the file does not begin with an SQLite header";
+        result = OpenResult::Damaged;
+    } else {
+        // With no WAL beside the file its bytes are the whole store and nobody is writing it, so SQLite may
+        // read it as immutable: no lock and no WAL index, which it could not create in such a folder. A
+        // WAL beside it holds the latest saves and must be read, so then it is a plain read-only open, as
+        // it is while another game has the file open.
+        const std::string uri =
+            "file:" + UriPath(fs::absolute(path_)) + "?mode=ro" + (wal || shm || inUse ? "" : "&immutable=1");
+        int rc = OpenHardened(uri, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, &db_, &work_);
+        if (rc != SQLITE_OK) {
+            problem = std::string("open failed: ") + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
+        } else {
+            result = ReadOnlyLoad(problem);
         }
     }
     // Nothing is written later, so the file is not held open.
@@ -367,6 +550,22 @@ void PrefsStore::OpenReadOnly(const std::string& reason) {
     }
 }
 
+PrefsStore::OpenResult PrefsStore::ReadOnlyLoad(std::string& problem) {
+    std::string check;
+    work_ = 0;
+    Run(db_, "PRAGMA ignore_check_constraints=ON");
+    int rc = Run(db_, "PRAGMA quick_check", &check);
+    if (rc != SQLITE_OK) problem = std::string("quick_check failed: ") + sqlite3_errmsg(db_);
+    Run(db_, "PRAGMA ignore_check_constraints=OFF");
+    if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
+    if (check != "ok") {
+        problem = "quick_check reports: " + OneLine(check);
+        return OpenResult::Damaged;
+    }
+    // Whatever else the file holds, only our table is read, and reading it runs nothing.
+    return ReadRows(problem);
+}
+
 PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
     auto failure = [&](int rc, const std::string& step, bool schemaStep = false) {
         problem = step + " failed: " + (db_ ? sqlite3_errmsg(db_) : sqlite3_errstr(rc));
@@ -374,14 +573,16 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
         return damaged ? OpenResult::Damaged : OpenResult::Failed;
     };
 
-    int rc = sqlite3_open_v2(path_.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (!HasStoreHeader(path_)) {
+        problem = "the file does not begin with an SQLite header";
+        return OpenResult::Damaged;
+    }
+    int rc = OpenHardened(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db_, &work_);
     if (rc != SQLITE_OK) {
         failure(rc, "open");
         CloseDatabase();
         return OpenResult::Failed;
     }
-    sqlite3_extended_result_codes(db_, 1);
-    sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     // Everything up to the journal switch only reads (or creates the table in a file that lacks it), so a
     // file found unusable is moved aside with the bytes it had. Opening reads nothing; quick_check is the
@@ -390,16 +591,47 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
     // ignored, quick_check reports only damage to the file itself.
     if ((rc = Run(db_, "PRAGMA ignore_check_constraints=ON")) != SQLITE_OK) return failure(rc, "pragma");
     std::string check;
+    work_ = 0;
     if ((rc = Run(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return failure(rc, "quick_check");
     if ((rc = Run(db_, "PRAGMA ignore_check_constraints=OFF")) != SQLITE_OK) return failure(rc, "pragma");
     if (check != "ok") {
         problem = "quick_check reports: " + OneLine(check);
         return OpenResult::Damaged;
     }
-    if ((rc = Run(db_, kCreateTable)) != SQLITE_OK) return failure(rc, "creating the prefs table", true);
 
-    // A prefs table whose columns or key constraint differ cannot hold our rows; preparing the writing
-    // statements finds that before anything is written or trusted.
+    // A file this game wrote holds its table and the table's key index, nothing else. Anything more
+    // (triggers, views, other tables or indexes, other columns or constraints) is read for its values
+    // and never used.
+    sqlite3_stmt* schema = nullptr;
+    if ((rc = sqlite3_prepare_v2(db_, kSelectSchema, -1, &schema, nullptr)) != SQLITE_OK) {
+        return failure(rc, "reading the schema");
+    }
+    int objects = 0;
+    std::string foreign;
+    while ((rc = sqlite3_step(schema)) == SQLITE_ROW) {
+        ++objects;
+        auto text = [&](int column) {
+            const unsigned char* value = sqlite3_column_text(schema, column);
+            return value ? std::optional<std::string>(reinterpret_cast<const char*>(value)) : std::nullopt;
+        };
+        const std::string type = text(0).value_or(""), name = text(1).value_or("");
+        const std::optional<std::string> sql = text(2);
+        const bool ours = (type == "table" && name == "prefs" && sql == kTableSql) ||
+                          (type == "index" && name == kKeyIndex && !sql);
+        if (!ours) foreign += (foreign.empty() ? "" : ", ") + type + " '" + name + "'";
+    }
+    sqlite3_finalize(schema);
+    if (rc != SQLITE_DONE) return failure(rc, "reading the schema");
+
+    if (objects == 0 && (rc = Run(db_, kCreateTable)) != SQLITE_OK) {
+        return failure(rc, "creating the prefs table", true);
+    }
+    if (OpenResult rows = ReadRows(problem); rows != OpenResult::Ready) return rows;
+    if (!foreign.empty()) {
+        problem = "holds more than the game's own table (" + OneLine(foreign) + ")";
+        return OpenResult::Foreign;
+    }
+
     const std::pair<const char*, sqlite3_stmt**> statements[] = {{kUpsert, &upsert_}, {kDelete, &delete_}};
     for (const auto& [sql, stmt] : statements) {
         rc = sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr);
@@ -412,8 +644,139 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
         LogWarning("Preferences: {} runs in journal mode '{}' instead of WAL", path_.string(), mode);
     }
     if ((rc = Run(db_, "PRAGMA synchronous=FULL")) != SQLITE_OK) return failure(rc, "synchronous");
+    return OpenResult::Ready;
+}
 
-    return ReadRows(problem);
+bool PrefsStore::RewriteClean(const std::string& problem) {
+    // Closing folds the WAL into the file (page copies only: nothing in the file runs), so the kept copy
+    // is the whole original.
+    CloseDatabase();
+    std::error_code ec;
+    for (const char* side : {"-wal", "-journal"}) {
+        if (fs::file_size(WithSuffix(path_, side), ec) > 0 && !ec) {
+            LogError("Preferences: {} is still in use by another program and cannot be cleaned",
+                     path_.string());
+            return false;
+        }
+    }
+    const std::optional<fs::path> kept = FreeName(path_, kUntrustedSuffix);
+    if (!kept) {
+        LogError("Preferences: every {} name beside {} is taken", kUntrustedSuffix, path_.string());
+        return false;
+    }
+
+    // The clean store is built beside the file and renamed over it, so the path holds either the original
+    // or the clean store at every moment.
+    const fs::path fresh = WithSuffix(path_, kRewriteSuffix);
+    for (const char* leftover : {"", "-journal", "-wal", "-shm"}) fs::remove(WithSuffix(fresh, leftover), ec);
+    sqlite3* db = nullptr;
+    int work = 0;
+    int rc = OpenHardened(fresh.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db, &work);
+    sqlite3_stmt* insert = nullptr;
+    if (rc == SQLITE_OK) rc = Run(db, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) rc = Run(db, kCreateTable);
+    if (rc == SQLITE_OK) rc = Run(db, "BEGIN");
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kUpsert, -1, &insert, nullptr);
+    for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) {
+        sqlite3_bind_text(insert, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
+        if (const int* i = std::get_if<int>(&it->second)) {
+            sqlite3_bind_text(insert, 2, "int", 3, SQLITE_STATIC);
+            sqlite3_bind_int(insert, 3, *i);
+        } else {
+            sqlite3_bind_text(insert, 2, "float", 5, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 3, double(std::get<float>(it->second)));
+        }
+        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
+    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+
+    int err = 0;
+    if (rc == SQLITE_OK) err = CopyDurably(path_, *kept);
+    if (rc == SQLITE_OK && err == 0 && std::rename(fresh.c_str(), path_.c_str()) != 0) {
+        err = errno;
+        fs::remove(*kept, ec);
+    }
+    if (rc != SQLITE_OK || err != 0) {
+        for (const char* leftover : {"", "-journal"}) fs::remove(WithSuffix(fresh, leftover), ec);
+        LogError("Preferences: cannot rewrite {} clean ({})", path_.string(),
+                 rc != SQLITE_OK ? message : std::string(std::strerror(err)));
+        return false;
+    }
+    SyncFolder(path_.parent_path());
+    LogWarning("Preferences: {} {}; kept it as {} and rewrote it with its {} value(s)", path_.string(),
+               problem, kept->string(), values_.size());
+    return true;
+}
+
+bool PrefsStore::KeepWalBeforeReplay() {
+    const fs::path wal = WithSuffix(path_, "-wal");
+    std::error_code ec;
+    const auto size = fs::file_size(wal, ec);
+    if (ec || size == 0) return true;
+    // A WAL is replayed into whatever file sits beside it, whether or not it was written for that file
+    // (a backup restored over an old folder puts an old file beside a newer WAL, or the other way round).
+    const std::optional<fs::path> kept = FreeName(path_, kUnreplayedSuffix);
+    if (!kept) {
+        LogError("Preferences: every {} name beside {} is taken", kUnreplayedSuffix, path_.string());
+        return false;
+    }
+    const fs::path keptWal = WithSuffix(*kept, "-wal");
+    int err = Exists(path_) ? CopyDurably(path_, *kept) : 0;
+    if (err == 0) err = CopyDurably(wal, keptWal);
+    if (err != 0) {
+        fs::remove(*kept, ec);
+        fs::remove(keptWal, ec);
+        LogError("Preferences: cannot copy {} and its WAL aside ({})", path_.string(), std::strerror(err));
+        return false;
+    }
+    SyncFolder(path_.parent_path());
+    LogWarning("Preferences: {} had {} byte(s) of WAL beside it; kept both as {} and {} before replaying it",
+               path_.string(), size, kept->string(), keptWal.string());
+    return true;
+}
+
+PrefsStore::LockResult PrefsStore::TakeLock() {
+    const fs::path lock = WithSuffix(path_, kLockSuffix);
+    // The holder removes the lock file as it closes, so a lock taken on a file that is no longer at the
+    // name guards nothing: take the one that is there now.
+    int err = 0;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+        int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (fd < 0) {
+            err = errno;
+            break;
+        }
+        // flock is the kernel's: it goes with the process, however that ends.
+        if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
+            err = errno;
+            close(fd);
+            if (err == EWOULDBLOCK) return LockResult::HeldElsewhere;
+            break;
+        }
+        struct stat held = {};
+        struct stat named = {};
+        if (fstat(fd, &held) == 0 && stat(lock.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
+            held.st_ino == named.st_ino) {
+            lockFd_ = fd;
+            return LockResult::Taken;
+        }
+        close(fd);
+    }
+    LogWarning("Preferences: cannot lock {} ({}); another game could write the same save", lock.string(),
+               err != 0 ? std::strerror(err) : "it keeps being replaced");
+    return LockResult::Unavailable;
+}
+
+void PrefsStore::ReleaseLock() {
+    if (lockFd_ < 0) return;
+    // Removed while still held, so nobody can take a lock on a name that is about to go.
+    unlink(WithSuffix(path_, kLockSuffix).c_str());
+    close(lockFd_);
+    lockFd_ = -1;
 }
 
 bool PrefsStore::MoveDamagedFileAside(const std::string& problem) {

@@ -17,9 +17,17 @@ namespace engine {
 // returns once it is durable (WAL journal, synchronous=FULL). A value stored with the other kind reads as
 // absent. A file that is not a readable store is renamed with a ".corrupt" suffix (never deleted), the
 // fact is logged, and a fresh store begins at the path. An empty path keeps the store in memory only.
+// The file is data and nothing in it runs: triggers and views never fire, and every statement has a work
+// limit. A store holding anything beyond its own table has its values read and is rewritten clean, the
+// original kept beside it with an ".untrusted" suffix. A non-empty WAL found beside the file (a crash, or
+// a backup restored over an old folder) is copied aside with the file, as ".unreplayed" and
+// ".unreplayed-wal", before it is replayed; a clean close leaves no WAL.
+// One game at a time writes a file: the store holds an advisory lock (a ".lock" file beside it) for as
+// long as it is open, and a second store opening the file while that lock is held reads it read-only.
 // A file in a folder (or a file itself) that this process cannot write is opened read-only: its values
 // load, nothing is ever written, moved or created there, and Save() reports failure; a damaged one stays
-// where it is. savingBlocked() then tells the game that this session's changes cannot be kept.
+// where it is. savingBlocked() tells the game why this session's changes cannot be kept, and also why the
+// last Save() failed, until one succeeds.
 // The engine owns one; game code reaches it through the PlayerPrefs facade.
 class PrefsStore {
 public:
@@ -58,8 +66,9 @@ public:
     // Whether the file was opened read-only (or would have been, had it existed and been readable).
     bool readOnly() const { return readOnly_; }
     // Why a store that was given a file cannot keep this session's changes, in a few words for the player
-    // ("the save folder is read-only"); empty when it can, and for a store meant to live in memory.
-    const std::string& savingBlocked() const { return blocked_; }
+    // ("the save folder is read-only", "the last save failed (the disk is full)"); empty when it can, and
+    // for a store meant to live in memory. A failed Save() sets it until a later Save() succeeds.
+    const std::string& savingBlocked() const { return blocked_.empty() ? saveFailure_ : blocked_; }
     // Whether the file was unreadable at start and was moved aside.
     bool recoveredFromCorruption() const { return recovered_; }
 
@@ -67,12 +76,23 @@ private:
     using Value = std::variant<int, float>;
 
     // How far opening the file got.
-    enum class OpenResult { Ready, Damaged, Failed };
+    // How far opening the file got; Foreign: its values are loaded but it holds more than our table.
+    enum class OpenResult { Ready, Damaged, Foreign, Failed };
+    // Whether this store holds the file's lock.
+    enum class LockResult { Taken, HeldElsewhere, Unavailable };
 
     void Open(Access how);
     OpenResult TryOpen(std::string& problem);
     // Opens the file with SQLite's read-only URI and loads it; `reason` is what stops writing.
-    void OpenReadOnly(const std::string& reason);
+    void OpenReadOnly(const std::string& reason, bool inUse = false);
+    // Reads a store from an open read-only connection (db_) into values_.
+    OpenResult ReadOnlyLoad(std::string& problem);
+    LockResult TakeLock();
+    void ReleaseLock();
+    // Copies the file and a non-empty WAL beside it aside before SQLite replays the WAL into the file.
+    bool KeepWalBeforeReplay();
+    // Replaces a file holding more than our table with a fresh one holding values_, keeping the original.
+    bool RewriteClean(const std::string& problem);
     // Loads every row of an open database into values_.
     OpenResult ReadRows(std::string& problem);
     bool MoveDamagedFileAside(const std::string& problem);
@@ -83,12 +103,16 @@ private:
     sqlite3* db_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    int lockFd_ = -1;
+    // VM steps (in units of the progress handler's interval) the current statement has used.
+    int work_ = 0;
     std::map<std::string, Value> values_;
     // Keys whose memory state differs from the file: present in values_ means write, absent means delete.
     std::set<std::string> dirty_;
     bool recovered_ = false;
     bool readOnly_ = false;
     std::string blocked_;
+    std::string saveFailure_;
 };
 
 }  // namespace engine

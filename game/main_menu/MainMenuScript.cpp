@@ -55,13 +55,17 @@ void MainMenuScript::Start() {
 
 void MainMenuScript::showSaveWarning() {
     if (!SaveWarning) return;
-    // The player is told once, where every session begins, rather than after each lost save.
+    // One line for every reason progress is not kept: a store opened read-only and a save that failed
+    // (a settings toggle here saves at once) both come from the store's current problem.
     const std::string problem = engine::PlayerPrefs::SavingBlocked();
+    if (problem == shownSaveProblem && SaveWarning->gameObject()->activeSelf() == !problem.empty()) return;
+    shownSaveProblem = problem;
     SaveWarning->gameObject()->SetActive(!problem.empty());
     if (!problem.empty()) SaveWarning->text = "Progress cannot be saved: " + problem;
 }
 
 void MainMenuScript::Update() {
+    showSaveWarning();
     // Only a press made while the menu is open counts: one that opened it was seen by the screen before.
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) goBack();
     if (!BossScroller) return;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <string>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
@@ -29,8 +31,8 @@ public:
     engine::Ref<engine::GameObject> SelectButton;
     engine::Ref<engine::GameObject> LockedButton;
     engine::Ref<game::BossSelection> BossSelection;
-    // A dim line under the tagline, shown only when this session's progress cannot be saved; its text
-    // says why.
+    // A dim line under the tagline, shown only when this session's progress cannot be saved (the store
+    // opened read-only, or the last save failed); its text says why, and it goes once a save succeeds.
     engine::Ref<engine::Text> SaveWarning;
     // The labels of the music and sound toggles, which say the setting's state.
     engine::Ref<engine::Text> MusicButtonText;
@@ -38,6 +40,8 @@ public:
 
     // Found when it first runs.
     engine::Ref<engine::GameObject> PDO;
+    // The problem SaveWarning shows now ("" for hidden), so a frame that changes nothing touches nothing.
+    std::string shownSaveProblem;
     engine::Ref<PDOScript> playerData;
     engine::Ref<AudioHandlerScript> ah;
 
@@ -80,6 +84,7 @@ private:
     void playClick();
     // The back key's answer: from the statistics or the world selection back to the first view.
     void goBack();
+    // Shows the store's current problem, if any; cheap when it has not changed.
     void showSaveWarning();
     void updateSettingLabels();
     void startSlide();

@@ -1,5 +1,6 @@
 // The game run by a user who may not write the save folder: the stored profile plays, and nothing in the
 // folder changes, a damaged save included. Needs root (to hand the folder to another user) and setpriv.
+// And the game started while another has the save open: it plays the profile and writes nothing.
 
 #include <atomic>
 #include <filesystem>
@@ -13,6 +14,8 @@
 
 #include "engine/prefs/PrefsStore.hpp"
 #include "tests/support/GameRun.hpp"
+#include "tests/support/StoredPrefs.hpp"
+#include "tests/support/TempDir.hpp"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -97,4 +100,29 @@ TEST(ReadOnlySave, ADamagedSaveInSuchAFolderStaysWhereItIs) {
     EXPECT_EQ(run.exitCode, 0) << run.output;
     EXPECT_NE(run.output.find("it stays where it is"), std::string::npos) << run.output;
     EXPECT_TRUE(folder.Contents() == before) << "the folder changed";
+}
+
+// Two games on one save: the second plays the stored profile read-only, so the battle it wins cannot
+// overwrite what the first one saves.
+TEST(ReadOnlySave, TheSecondGameOnASaveWritesNothing) {
+    TempDir dir;
+    const fs::path prefs = dir / "prefs.sqlite3";
+    engine::PrefsStore first(prefs);
+    first.SetInt("Money", 345);
+    first.SetInt("UnlockedLevels", 4);
+    first.SetInt("CurrentLevel", 0);
+    ASSERT_TRUE(first.Save());
+
+    ShellRun run =
+        Shell(std::string(STARBOARD_BINARY) +
+              " --headless --no-analytics --scene gamescene --autoplay --frames 3600 --seed 3 --prefs " +
+              prefs.string());
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_NE(run.output.find("opened read-only (another game has this save open)"), std::string::npos)
+        << run.output;
+    EXPECT_EQ(StoredInt(prefs, "Money"), 345) << "the second game saved";
+
+    first.SetInt("Money", 400);
+    EXPECT_TRUE(first.Save()) << "the first game still saves";
+    EXPECT_EQ(StoredInt(prefs, "Money"), 400);
 }

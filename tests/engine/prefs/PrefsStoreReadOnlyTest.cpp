@@ -2,17 +2,17 @@
 // beside it or in it changes, whether it is a good store, a store whose latest saves still sit in its
 // WAL, or a damaged one.
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <map>
-#include <random>
 #include <set>
 #include <string>
 
 #include <grp.h>
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sqlite3.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -20,39 +20,35 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 using engine::PrefsStore;
 
-// A fresh folder that an unprivileged user may enter, removed with everything in it at the end.
+// A fresh folder that an unprivileged user may enter, removed with everything in it at the end (its write
+// bits are given back first, so a test may take them away).
 class Folder {
 public:
     Folder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() /
-                ("starboard-ro-" + std::to_string(getpid()) + "-" + std::to_string(counter++) + "-" +
-                 std::to_string(std::random_device{}()));
-        fs::create_directories(path_);
-        fs::permissions(path_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
+        fs::permissions(path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                    fs::perms::others_read | fs::perms::others_exec);
     }
     ~Folder() {
         std::error_code ec;
-        fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
+        fs::permissions(path(), fs::perms::owner_all, fs::perm_options::add, ec);
     }
     Folder(const Folder&) = delete;
     Folder& operator=(const Folder&) = delete;
 
-    fs::path operator/(const std::string& name) const { return path_ / name; }
-    const fs::path& path() const { return path_; }
+    fs::path operator/(const std::string& name) const { return dir_ / name; }
+    const fs::path& path() const { return dir_.path(); }
 
     // Every file in the folder with its bytes: what a run must leave exactly as it was.
     std::map<std::string, std::string> Contents() const {
         std::map<std::string, std::string> contents;
-        for (const auto& entry : fs::directory_iterator(path_)) {
+        for (const auto& entry : fs::directory_iterator(path())) {
             std::ifstream in(entry.path(), std::ios::binary);
             contents[entry.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
         }
@@ -60,7 +56,7 @@ public:
     }
 
 private:
-    fs::path path_;
+    testing_support::TempDir dir_;
 };
 
 void WriteProfile(const fs::path& path) {
@@ -144,39 +140,83 @@ TEST(PrefsStoreReadOnly, ADamagedStoreStaysWhereItIs) {
     }
 }
 
-// The folder really refuses writes: as root (which any permission lets through) a child process becomes
-// the unprivileged user first; as anyone else the folder's write bits are taken away.
-TEST(PrefsStoreReadOnly, AFolderTheProcessCannotWriteOpensItsStoreReadOnly) {
-    Folder folder;
-    const fs::path path = folder / "prefs.sqlite3";
-    WriteProfile(path);
+// Takes the folder's write bits away, then runs `open` in a child process that really cannot write it:
+// as root (which any permission lets through) the child becomes the unprivileged user first. The child's
+// exit code is `open`'s; false when this user may write a folder without write bits.
+bool RunWhereTheFolderCannotBeWritten(const Folder& folder, const std::function<int()>& open, int& code) {
     fs::permissions(folder.path(), fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write,
                     fs::perm_options::remove);
-    if (geteuid() != 0 && access(folder.path().c_str(), W_OK) == 0) {
-        GTEST_SKIP() << "this user may write a folder without write bits";
-    }
-    const auto before = folder.Contents();
+    if (geteuid() != 0 && access(folder.path().c_str(), W_OK) == 0) return false;
     const pid_t child = fork();
-    ASSERT_GE(child, 0);
+    if (child < 0) return false;
     if (child == 0) {
         if (geteuid() == 0 && (setgroups(0, nullptr) != 0 || setresgid(65534, 65534, 65534) != 0 ||
                                setresuid(65534, 65534, 65534) != 0)) {
             _exit(10);
         }
-        PrefsStore store(path);
-        int code = 0;
-        if (!store.readOnly()) code |= 1;
-        if (store.GetInt("Money") != 345) code |= 2;
-        if (store.savingBlocked() != "the save folder is read-only") code |= 4;
-        store.SetInt("Money", 1);
-        if (store.Save()) code |= 8;
-        _exit(code);
+        _exit(open());
     }
     int status = 0;
-    ASSERT_EQ(waitpid(child, &status, 0), child);
-    ASSERT_TRUE(WIFEXITED(status));
-    EXPECT_EQ(WEXITSTATUS(status), 0) << "1 not read-only, 2 profile not loaded, 4 no reason, 8 saved, "
-                                         "10 could not become the unprivileged user";
+    EXPECT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status));
+    code = WEXITSTATUS(status);
+    return true;
+}
+
+// What the child finds: 1 not read-only, 2 profile not loaded, 4 no reason, 8 saved.
+int OpenAndTryToSave(const fs::path& path, int money) {
+    PrefsStore store(path);
+    int code = 0;
+    if (!store.readOnly()) code |= 1;
+    if (store.GetInt("Money") != money || store.GetInt("UnlockedLevels") != 4) code |= 2;
+    if (store.savingBlocked() != "the save folder is read-only") code |= 4;
+    store.SetInt("Money", 1);
+    if (store.Save()) code |= 8;
+    return code;
+}
+
+TEST(PrefsStoreReadOnly, AFolderTheProcessCannotWriteOpensItsStoreReadOnly) {
+    Folder folder;
+    const fs::path path = folder / "prefs.sqlite3";
+    WriteProfile(path);
+    const auto before = folder.Contents();
+    int code = 0;
+    if (!RunWhereTheFolderCannotBeWritten(
+            folder, [&] { return OpenAndTryToSave(path, 345); }, code)) {
+        GTEST_SKIP() << "this user may write a folder without write bits";
+    }
+    EXPECT_EQ(code, 0) << "1 not read-only, 2 profile not loaded, 4 no reason, 8 saved, "
+                          "10 could not become the unprivileged user";
+    EXPECT_TRUE(folder.Contents() == before) << "something in the folder changed";
+}
+
+// A game killed after a save leaves its latest saves in the WAL; without the WAL's index (-shm), which
+// SQLite cannot create in such a folder, the stored profile still plays.
+TEST(PrefsStoreReadOnly, SavesInAWalWithoutItsIndexAreReadInAFolderTheProcessCannotWrite) {
+    Folder folder;
+    const fs::path path = folder / "prefs.sqlite3";
+    WriteProfile(path);
+    const pid_t writer = fork();
+    ASSERT_GE(writer, 0);
+    if (writer == 0) {
+        PrefsStore store(path);
+        store.SetInt("Money", 900);
+        if (!store.Save()) _exit(1);
+        kill(getpid(), SIGKILL);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(writer, &status, 0), writer);
+    ASSERT_TRUE(WIFSIGNALED(status)) << "the writer could not save";
+    ASSERT_TRUE(fs::exists(folder / "prefs.sqlite3-wal"));
+    fs::remove(folder / "prefs.sqlite3-shm");
+    const auto before = folder.Contents();
+    int code = 0;
+    if (!RunWhereTheFolderCannotBeWritten(
+            folder, [&] { return OpenAndTryToSave(path, 900); }, code)) {
+        GTEST_SKIP() << "this user may write a folder without write bits";
+    }
+    EXPECT_EQ(code, 0) << "1 not read-only, 2 profile not loaded, 4 no reason, 8 saved, "
+                          "10 could not become the unprivileged user";
     EXPECT_TRUE(folder.Contents() == before) << "something in the folder changed";
 }
 

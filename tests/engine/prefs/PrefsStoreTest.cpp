@@ -209,10 +209,13 @@ TEST(PrefsStore, FailedSaveKeepsChangesPending) {
         engine::LogCapture log;
         EXPECT_FALSE(store.Save());
         EXPECT_FALSE(log.lines().empty());
+        // The player is told through the same problem a read-only store reports.
+        EXPECT_EQ(store.savingBlocked(), "the last save failed (another program holds the save file)");
         other.Exec("ROLLBACK");
     }
     EXPECT_EQ(store.GetInt("Money"), 50);
     EXPECT_TRUE(store.Save());
+    EXPECT_EQ(store.savingBlocked(), "") << "a save that works again clears the problem";
     PrefsStore reopened(path);
     EXPECT_EQ(reopened.GetInt("Money"), 50);
     EXPECT_FALSE(reopened.HasKey("Level"));
@@ -300,6 +303,8 @@ TEST(PrefsStore, UnreadableFileIsMovedAside) {
              Connection db(path);
              db.Exec("CREATE TABLE prefs(name TEXT, amount INTEGER); INSERT INTO prefs VALUES('Money', 5)");
          }},
+        // SQLite would take it for an empty database and write a new store over it.
+        {"one byte", [](const fs::path& path) { WriteBytes(path, "x"); }},
         {"prefs name taken by an index",
          [](const fs::path& path) {
              Connection db(path);
@@ -330,6 +335,183 @@ TEST(PrefsStore, UnreadableFileIsMovedAside) {
         EXPECT_EQ(reopened.GetInt("Money"), 7);
         EXPECT_TRUE(ReadBytes(corrupt) == bytes);
     }
+}
+
+// A profile as the game leaves it, then changed by another tool with `sql`.
+void WriteProfileThen(const fs::path& path, const std::string& sql) {
+    {
+        PrefsStore store(path);
+        store.SetInt("Money", 4321);
+        store.SetInt("UnlockedLevels", 8);
+        store.SetFloat("MaxHealth", 100.0f);
+        ASSERT_TRUE(store.Save());
+    }
+    Connection(path).Exec(sql);
+}
+
+// Nothing a file brings runs: its values load, the file is rewritten with our table alone, and what it
+// was is kept beside it. Unmended, the first case hangs the first save, the second writes 64 MB a save,
+// the third drops every save and the last fails every save.
+TEST(PrefsStore, WhatAFileBringsNeverRunsAndTheFileIsRewrittenClean) {
+    const std::pair<const char*, std::string> cases[] = {
+        {"endless trigger",
+         "CREATE TABLE junk(n); CREATE TRIGGER endless AFTER UPDATE ON prefs BEGIN INSERT INTO junk "
+         "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n) SELECT count(*) FROM n; END"},
+        {"growing trigger",
+         "CREATE TABLE junk(b); CREATE TRIGGER grow AFTER UPDATE ON prefs BEGIN "
+         "INSERT INTO junk VALUES(zeroblob(64000000)); END"},
+        {"trigger dropping saves",
+         "CREATE TRIGGER keep BEFORE UPDATE ON prefs BEGIN SELECT RAISE(IGNORE); END; "
+         "CREATE TRIGGER keepNew BEFORE INSERT ON prefs BEGIN SELECT RAISE(IGNORE); END"},
+        {"view, table and index of others",
+         "CREATE VIEW everything AS SELECT * FROM prefs; CREATE TABLE notes(t); "
+         "CREATE INDEX prefsByValue ON prefs(value)"},
+        {"column the saves do not fill",
+         "CREATE TABLE old AS SELECT * FROM prefs; DROP TABLE prefs; "
+         "CREATE TABLE prefs(key TEXT PRIMARY KEY, kind TEXT NOT NULL, value NOT NULL, note TEXT NOT NULL); "
+         "INSERT INTO prefs SELECT key, kind, value, '' FROM old; DROP TABLE old"},
+    };
+    for (const auto& [name, sql] : cases) {
+        SCOPED_TRACE(name);
+        TempDir dir;
+        const fs::path path = dir / "prefs.sqlite3";
+        const fs::path kept = WithSuffix(path, ".untrusted");
+        WriteProfileThen(path, sql);
+        const std::string original = ReadBytes(path);
+        {
+            engine::LogCapture log;
+            PrefsStore store(path);
+            EXPECT_FALSE(store.recoveredFromCorruption());
+            EXPECT_EQ(store.GetInt("Money"), 4321);
+            EXPECT_EQ(store.GetInt("UnlockedLevels"), 8);
+            EXPECT_EQ(store.GetFloat("MaxHealth"), 100.0f);
+            EXPECT_EQ(log.count(kept.string()), 1) << "one line says where the original went";
+            EXPECT_TRUE(ReadBytes(kept) == original) << "the original is kept as it was";
+            EXPECT_TRUE(store.savingBlocked().empty());
+            store.SetInt("Money", 5);
+            store.SetInt("Wins", 1);
+            EXPECT_TRUE(store.Save());
+            EXPECT_TRUE(store.Save());
+        }
+        PrefsStore reopened(path);
+        EXPECT_EQ(reopened.GetInt("Money"), 5);
+        EXPECT_EQ(reopened.GetInt("Wins"), 1);
+        EXPECT_EQ(reopened.GetInt("UnlockedLevels"), 8);
+        EXPECT_EQ(Connection(path).Query("SELECT group_concat(name) FROM sqlite_schema"),
+                  "prefs,sqlite_autoindex_prefs_1");
+        EXPECT_LT(fs::file_size(path), 64u * 1024);
+        EXPECT_TRUE(ReadBytes(kept) == original);
+    }
+}
+
+// A WAL beside a good profile (a backup restored over an older folder) is replayed into it, whatever file
+// it was written for: both are kept first.
+TEST(PrefsStore, AWalFoundAtOpenIsKeptWithTheFileBeforeItIsReplayed) {
+    TempDir dir;
+    const fs::path path = dir / "prefs.sqlite3";
+    {
+        PrefsStore store(path);
+        store.SetInt("Money", 4321);
+        ASSERT_TRUE(store.Save());
+    }
+    std::string wal;
+    {
+        // Another profile's last saves, still in its WAL.
+        const fs::path other = dir / "other.sqlite3";
+        Connection db(other);
+        db.Exec(std::string(kSchema) +
+                "; PRAGMA journal_mode=WAL; PRAGMA wal_autocheckpoint=0; "
+                "INSERT INTO prefs VALUES('Money', 'int', 666666)");
+        wal = ReadBytes(WithSuffix(other, "-wal"));
+    }
+    ASSERT_FALSE(wal.empty());
+    const std::string file = ReadBytes(path);
+    WriteBytes(WithSuffix(path, "-wal"), wal);
+
+    engine::LogCapture log;
+    {
+        PrefsStore store(path);
+        EXPECT_FALSE(store.recoveredFromCorruption());
+    }
+    const fs::path kept = WithSuffix(path, ".unreplayed");
+    EXPECT_TRUE(ReadBytes(kept) == file) << "the file as it was before the replay";
+    EXPECT_TRUE(ReadBytes(WithSuffix(kept, "-wal")) == wal);
+    EXPECT_EQ(log.count(kept.string()), 1);
+}
+
+// Even with another program reading the file (which keeps SQLite from removing the WAL), closing the
+// store leaves nothing in the WAL that a copy of the folder could carry over another file.
+TEST(PrefsStore, ACleanCloseLeavesAnEmptyWal) {
+    TempDir dir;
+    const fs::path path = dir / "prefs.sqlite3";
+    std::optional<Connection> reader;
+    {
+        PrefsStore store(path);
+        store.SetInt("Money", 10);
+        ASSERT_TRUE(store.Save());
+        reader.emplace(path);
+        EXPECT_EQ(reader->Query("SELECT value FROM prefs WHERE key = 'Money'"), "10");
+    }
+    std::error_code ec;
+    const auto size = fs::file_size(WithSuffix(path, "-wal"), ec);
+    EXPECT_TRUE(ec || size == 0) << size << " bytes left in the WAL";
+    EXPECT_EQ(reader->Query("SELECT value FROM prefs WHERE key = 'Money'"), "10");
+}
+
+// Two games on one save: the second reads it and writes nothing, so neither loses the other's wins; the
+// lock goes with its process, however that ends.
+TEST(PrefsStore, ASecondGameOnTheSaveOpensItReadOnly) {
+    TempDir dir;
+    const fs::path path = dir / "prefs.sqlite3";
+    auto childExit = [](pid_t child) {
+        int status = 0;
+        EXPECT_EQ(waitpid(child, &status, 0), child);
+        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    };
+    {
+        PrefsStore first(path);
+        first.SetInt("Wins", 1);
+        ASSERT_TRUE(first.Save());
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            PrefsStore second(path);
+            int code = 0;
+            if (!second.readOnly()) code |= 1;
+            if (second.savingBlocked() != "another game has this save open") code |= 2;
+            if (second.GetInt("Wins") != 1) code |= 4;
+            second.SetInt("Wins", 2);
+            if (second.Save()) code |= 8;
+            _exit(code);
+        }
+        EXPECT_EQ(childExit(child), 0) << "1 not read-only, 2 no reason, 4 profile not loaded, 8 saved";
+        first.SetInt("Wins", 3);
+        EXPECT_TRUE(first.Save());
+        EXPECT_TRUE(first.savingBlocked().empty());
+    }
+
+    // A game that holds the save and is killed.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t holder = fork();
+    ASSERT_GE(holder, 0);
+    if (holder == 0) {
+        PrefsStore store(path);
+        const char state = store.writable() ? 'w' : 'r';
+        if (write(ready[1], &state, 1) != 1) _exit(1);
+        for (;;) pause();
+    }
+    close(ready[1]);
+    char state = 0;
+    ASSERT_EQ(read(ready[0], &state, 1), 1);
+    close(ready[0]);
+    EXPECT_EQ(state, 'w');
+    EXPECT_TRUE(PrefsStore(path).readOnly()) << "the holder still runs";
+    ASSERT_EQ(kill(holder, SIGKILL), 0);
+    EXPECT_EQ(childExit(holder), -1);
+    PrefsStore after(path);
+    EXPECT_TRUE(after.writable()) << "the lock died with its holder";
+    EXPECT_EQ(after.GetInt("Wins"), 3);
 }
 
 TEST(PrefsStore, EarlierCorruptFileIsKept) {

@@ -1,12 +1,14 @@
 // The main menu tells the player, in one dim line under the tagline, when this session's progress cannot
-// be saved, and says nothing when it can (or when the run was never meant to keep it).
+// be saved (the save opened read-only, or the last save failed), and says nothing when it can (or when the
+// run was never meant to keep it).
 
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sqlite3.h>
 
 #include "content/Content.hpp"
 #include "content/scenes/StartupScene.hpp"
@@ -16,13 +18,13 @@
 #include "engine/ui/Text.hpp"
 #include "game/main_menu/MainMenuScript.hpp"
 #include "game/player/PDOScript.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 
 TEST(SaveWarning, TheMenuSaysSoOnlyWhenProgressCannotBeSaved) {
-    const fs::path path =
-        fs::temp_directory_path() / ("starboard-warning-" + std::to_string(getpid()) + ".sqlite3");
-    fs::remove(path);
+    testing_support::TempDir dir;
+    const fs::path path = dir / "prefs.sqlite3";
     {
         engine::PrefsStore store(path);
         store.SetInt("Money", 345);
@@ -32,15 +34,19 @@ TEST(SaveWarning, TheMenuSaysSoOnlyWhenProgressCannotBeSaved) {
         const char* name;
         fs::path prefs;
         bool readOnly;
+        bool anotherGame;  // another game has the save open
         std::string line;  // empty: hidden
     };
     const std::vector<Case> cases = {
-        {"in memory", {}, false, ""},
-        {"writable file", path, false, ""},
-        {"read-only file", path, true, "Progress cannot be saved: the save is opened read-only"},
+        {"in memory", {}, false, false, ""},
+        {"writable file", path, false, false, ""},
+        {"read-only file", path, true, false, "Progress cannot be saved: the save is opened read-only"},
+        {"another game", path, false, true, "Progress cannot be saved: another game has this save open"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        std::unique_ptr<engine::PrefsStore> otherGame;
+        if (c.anotherGame) otherGame = std::make_unique<engine::PrefsStore>(path);
         engine::EngineOptions options;
         options.seed = 1;
         options.prefsPath = c.prefs;
@@ -59,5 +65,37 @@ TEST(SaveWarning, TheMenuSaysSoOnlyWhenProgressCannotBeSaved) {
             EXPECT_EQ(profile->MONEY, 345);
         }
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(path.string() + suffix);
+}
+
+// A save that fails while the menu is open (a settings toggle saves at once) shows on the same line, and
+// the line goes once a save works again.
+TEST(SaveWarning, AFailedSaveShowsUntilASaveWorks) {
+    testing_support::TempDir dir;
+    engine::EngineOptions options;
+    options.seed = 1;
+    options.prefsPath = dir / "prefs.sqlite3";
+    engine::Engine engine(options);
+    content::RegisterAll(engine);
+    ASSERT_TRUE(content::OpenFirstScene(engine, "mainmenu"));
+    engine.RunFrames(3);
+    auto* menu = engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
+    ASSERT_TRUE(menu->SaveWarning);
+    EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
+
+    // Another program holds the file's write lock longer than a save waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(options.prefsPath.c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine.prefs().SetInt("Money", 10);
+    EXPECT_FALSE(engine.prefs().Save());
+    engine.RunFrames(1);
+    EXPECT_TRUE(menu->SaveWarning->gameObject()->activeInHierarchy());
+    EXPECT_EQ(menu->SaveWarning->text,
+              "Progress cannot be saved: the last save failed (another program holds the save file)");
+
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+    EXPECT_TRUE(engine.prefs().Save());
+    engine.RunFrames(1);
+    EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
 }
