@@ -35,7 +35,7 @@ StereoBuffer Silence(float seconds, float rate) { return StereoBuffer(size_t(Fra
 
 // A one-shot effect: DC removed, brought to its peak, its last few milliseconds eased out.
 std::shared_ptr<engine::AudioClip> FinishEffect(std::string name, StereoBuffer buffer, int sampleRate,
-                                                float peak = kEffectPeak) {
+                                                float peak) {
     float rate = float(sampleRate);
     RemoveDc(buffer, rate, false);
     Normalize(buffer, peak);
@@ -829,21 +829,36 @@ StereoBuffer GameTheme(int sampleRate) {
     return song.Render();
 }
 
+// Every one-shot effect: where it goes, its clip's name, what makes it and the peak it is brought to. The
+// sounds of buttons, texts and rewards sit below the battle's.
+struct Effect {
+    std::shared_ptr<engine::AudioClip> GameSounds::*clip;
+    const char* name;
+    StereoBuffer (*make)(float rate);
+    float peak;
+};
+
+constexpr Effect kEffects[] = {
+    {&GameSounds::laser, "LASER", Laser, kEffectPeak},
+    {&GameSounds::enemyLaser, "ENEMY_LASER", EnemyLaser, kEffectPeak},
+    {&GameSounds::button, "BUTTON", Button, 0.6f},
+    {&GameSounds::lockedButton, "LOCKED_BUTTON", LockedButton, 0.42f},
+    {&GameSounds::writer, "WRITER", Writer, 0.5f},
+    {&GameSounds::sfx, "SFX", Sfx, 0.7f},
+    {&GameSounds::explosion, "EXPLOSION", Explosion, kEffectPeak},
+    {&GameSounds::thump, "THUMP", Thump, kEffectPeak},
+    {&GameSounds::missile, "MISSILE", Missile, kEffectPeak},
+    {&GameSounds::turret, "TURRET", Turret, kEffectPeak},
+};
+
 }  // namespace
 
 GameSounds MakeSoundEffects(int sampleRate) {
     const float rate = float(sampleRate);
     GameSounds sounds;
-    sounds.laser = FinishEffect("LASER", Laser(rate), sampleRate);
-    sounds.enemyLaser = FinishEffect("ENEMY_LASER", EnemyLaser(rate), sampleRate);
-    sounds.button = FinishEffect("BUTTON", Button(rate), sampleRate, 0.6f);
-    sounds.lockedButton = FinishEffect("LOCKED_BUTTON", LockedButton(rate), sampleRate, 0.42f);
-    sounds.writer = FinishEffect("WRITER", Writer(rate), sampleRate, 0.5f);
-    sounds.sfx = FinishEffect("SFX", Sfx(rate), sampleRate, 0.7f);
-    sounds.explosion = FinishEffect("EXPLOSION", Explosion(rate), sampleRate);
-    sounds.thump = FinishEffect("THUMP", Thump(rate), sampleRate);
-    sounds.missile = FinishEffect("MISSILE", Missile(rate), sampleRate);
-    sounds.turret = FinishEffect("TURRET", Turret(rate), sampleRate);
+    for (const Effect& effect : kEffects) {
+        sounds.*effect.clip = FinishEffect(effect.name, effect.make(rate), sampleRate, effect.peak);
+    }
 
     StereoBuffer beam = Beam(rate);
     RemoveDc(beam, rate, true);
