@@ -35,7 +35,7 @@ StereoBuffer Silence(float seconds, float rate) { return StereoBuffer(size_t(Fra
 
 // A one-shot effect: DC removed, brought to its peak, its last few milliseconds eased out.
 std::shared_ptr<engine::AudioClip> FinishEffect(std::string name, StereoBuffer buffer, int sampleRate,
-                                                float peak = kEffectPeak) {
+                                                float peak) {
     float rate = float(sampleRate);
     RemoveDc(buffer, rate, false);
     Normalize(buffer, peak);
@@ -55,35 +55,24 @@ std::shared_ptr<engine::AudioClip> FinishMusic(std::string name, StereoBuffer bu
     return ToClip(std::move(name), buffer, sampleRate);
 }
 
-// A noise-only patch: the oscillators are muted and the filter shapes the hiss.
-Patch NoisePatch(FilterType filter, float cutoff, float resonance, Adsr amp) {
-    Patch p;
-    p.level = 0.0f;
-    p.noise = 1.0f;
-    p.filter = filter;
-    p.cutoff = cutoff;
-    p.resonance = resonance;
-    p.amp = amp;
-    return p;
-}
-
 // The player's shot: a bright pulse and a fifth above it diving from high to mid, with a slap-back.
 StereoBuffer Laser(float rate) {
-    Patch p;
-    p.wave = Wave::Square;
-    p.pulseWidth = 0.25f;
-    p.level = 0.7f;
-    p.wave2 = Wave::Saw;
-    p.level2 = 0.45f;
-    p.detune = 7.05f;
-    p.width = 0.35f;
-    p.pitchFrom = 5.0f;
-    p.pitchTime = 0.2f;
-    p.cutoff = 2500.0f;
-    p.resonance = 1.2f;
-    p.filterEnv = 2.2f;
-    p.filterDecay = 0.2f;
-    p.amp = {0.002f, 0.2f, 0.0f, 0.03f};
+    const Patch p{
+        .wave = Wave::Square,
+        .pulseWidth = 0.25f,
+        .level = 0.7f,
+        .wave2 = Wave::Saw,
+        .level2 = 0.45f,
+        .detune = 7.05f,
+        .width = 0.35f,
+        .pitchFrom = 5.0f,
+        .pitchTime = 0.2f,
+        .cutoff = 2500.0f,
+        .resonance = 1.2f,
+        .filterEnv = 2.2f,
+        .filterDecay = 0.2f,
+        .amp = {0.002f, 0.2f, 0.0f, 0.03f},
+    };
     StereoBuffer zap = RenderVoice(p, 360.0f, FramesOf(0.2f, rate), rate, 11);
     StereoBuffer out = Silence(0.26f, rate);
     out.Layer(zap, 0.0f, rate, 1.0f);
@@ -93,23 +82,24 @@ StereoBuffer Laser(float rate) {
 
 // The enemies' shot: lower, beating saw and square through a resonant filter, overdriven.
 StereoBuffer EnemyLaser(float rate) {
-    Patch p;
-    p.wave = Wave::Saw;
-    p.level = 0.8f;
-    p.wave2 = Wave::Square;
-    p.pulseWidth = 0.4f;
-    p.level2 = 0.6f;
-    p.detune = -0.35f;
-    p.noise = 0.12f;
-    p.width = 0.25f;
-    p.pitchFrom = 4.0f;
-    p.pitchTime = 0.26f;
-    p.cutoff = 1400.0f;
-    p.resonance = 2.5f;
-    p.filterEnv = 1.5f;
-    p.filterDecay = 0.25f;
-    p.drive = 2.5f;
-    p.amp = {0.003f, 0.27f, 0.0f, 0.03f};
+    const Patch p{
+        .wave = Wave::Saw,
+        .pulseWidth = 0.4f,
+        .level = 0.8f,
+        .wave2 = Wave::Square,
+        .level2 = 0.6f,
+        .detune = -0.35f,
+        .noise = 0.12f,
+        .width = 0.25f,
+        .pitchFrom = 4.0f,
+        .pitchTime = 0.26f,
+        .cutoff = 1400.0f,
+        .resonance = 2.5f,
+        .filterEnv = 1.5f,
+        .filterDecay = 0.25f,
+        .drive = 2.5f,
+        .amp = {0.003f, 0.27f, 0.0f, 0.03f},
+    };
     StereoBuffer out = Silence(0.3f, rate);
     out.Layer(RenderVoice(p, 170.0f, FramesOf(0.27f, rate), rate, 23), 0.0f, rate, 1.0f);
     return out;
@@ -117,17 +107,18 @@ StereoBuffer EnemyLaser(float rate) {
 
 // A soft blip: a sine with a little octave and a touch of FM at the attack, flicking up in pitch.
 StereoBuffer Button(float rate) {
-    Patch p;
-    p.wave = Wave::Sine;
-    p.wave2 = Wave::Triangle;
-    p.level2 = 0.25f;
-    p.detune = 12.0f;
-    p.fmRatio = 2.0f;
-    p.fmIndex = 1.5f;
-    p.fmDecay = 0.03f;
-    p.pitchFrom = 0.85f;
-    p.pitchTime = 0.02f;
-    p.amp = {0.002f, 0.085f, 0.0f, 0.012f};
+    const Patch p{
+        .wave = Wave::Sine,
+        .wave2 = Wave::Triangle,
+        .level2 = 0.25f,
+        .detune = 12.0f,
+        .fmRatio = 2.0f,
+        .fmIndex = 1.5f,
+        .fmDecay = 0.03f,
+        .pitchFrom = 0.85f,
+        .pitchTime = 0.02f,
+        .amp = {0.002f, 0.085f, 0.0f, 0.012f},
+    };
     StereoBuffer out = Silence(0.1f, rate);
     out.Layer(RenderVoice(p, 880.0f, FramesOf(0.085f, rate), rate), 0.0f, rate, 1.0f);
     return out;
@@ -135,16 +126,17 @@ StereoBuffer Button(float rate) {
 
 // "Not yet": two dull buzzing tones stepping down a fourth.
 StereoBuffer LockedButton(float rate) {
-    Patch p;
-    p.wave = Wave::Square;
-    p.level = 0.6f;
-    p.wave2 = Wave::Saw;
-    p.level2 = 0.5f;
-    p.detune = -0.2f;
-    p.cutoff = 900.0f;
-    p.resonance = 0.9f;
-    p.drive = 0.8f;
-    p.amp = {0.004f, 0.12f, 0.6f, 0.03f};
+    const Patch p{
+        .wave = Wave::Square,
+        .level = 0.6f,
+        .wave2 = Wave::Saw,
+        .level2 = 0.5f,
+        .detune = -0.2f,
+        .cutoff = 900.0f,
+        .resonance = 0.9f,
+        .drive = 0.8f,
+        .amp = {0.004f, 0.12f, 0.6f, 0.03f},
+    };
     StereoBuffer out = Silence(0.27f, rate);
     out.Layer(RenderVoice(p, MidiToHz(55.0f), FramesOf(0.09f, rate), rate), 0.0f, rate, 1.0f);
     out.Layer(RenderVoice(p, MidiToHz(50.0f), FramesOf(0.11f, rate), rate), 0.12f, rate, 1.0f);
@@ -153,12 +145,20 @@ StereoBuffer LockedButton(float rate) {
 
 // A typewriter tick, short enough to repeat for every letter: a band of noise over a tiny wooden knock.
 StereoBuffer Writer(float rate) {
-    Patch click = NoisePatch(FilterType::BandPass, 3800.0f, 1.4f, {0.0003f, 0.012f, 0.0f, 0.004f});
-    Patch knock;
-    knock.wave = Wave::Sine;
-    knock.pitchFrom = 1.6f;
-    knock.pitchTime = 0.006f;
-    knock.amp = {0.0005f, 0.022f, 0.0f, 0.004f};
+    const Patch click{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .filter = FilterType::BandPass,
+        .cutoff = 3800.0f,
+        .resonance = 1.4f,
+        .amp = {0.0003f, 0.012f, 0.0f, 0.004f},
+    };
+    const Patch knock{
+        .wave = Wave::Sine,
+        .pitchFrom = 1.6f,
+        .pitchTime = 0.006f,
+        .amp = {0.0005f, 0.022f, 0.0f, 0.004f},
+    };
     StereoBuffer out = Silence(0.045f, rate);
     out.Layer(RenderVoice(click, 1.0f, FramesOf(0.012f, rate), rate, 5), 0.0f, rate, 1.0f);
     out.Layer(RenderVoice(knock, 700.0f, FramesOf(0.022f, rate), rate), 0.0f, rate, 0.35f);
@@ -168,17 +168,25 @@ StereoBuffer Writer(float rate) {
 // A reward sparkle: a rising major arpeggio of FM chimes spread across the stereo field, each answered
 // by a softer echo on the other side, over a breath of high glitter.
 StereoBuffer Sfx(float rate) {
-    Patch bell;
-    bell.wave = Wave::Sine;
-    bell.fmRatio = 3.0f;
-    bell.fmIndex = 3.0f;
-    bell.fmDecay = 0.15f;
-    bell.wave2 = Wave::Sine;
-    bell.level2 = 0.25f;
-    bell.detune = 24.2f;
-    bell.amp = {0.002f, 0.35f, 0.0f, 0.05f};
-    Patch glitter = NoisePatch(FilterType::HighPass, 7000.0f, 0.7f, {0.02f, 0.28f, 0.0f, 0.04f});
-    glitter.width = 1.0f;
+    const Patch bell{
+        .wave = Wave::Sine,
+        .wave2 = Wave::Sine,
+        .level2 = 0.25f,
+        .detune = 24.2f,
+        .fmRatio = 3.0f,
+        .fmIndex = 3.0f,
+        .fmDecay = 0.15f,
+        .amp = {0.002f, 0.35f, 0.0f, 0.05f},
+    };
+    const Patch glitter{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .width = 1.0f,
+        .filter = FilterType::HighPass,
+        .cutoff = 7000.0f,
+        .resonance = 0.7f,
+        .amp = {0.02f, 0.28f, 0.0f, 0.04f},
+    };
 
     constexpr std::array<float, 4> kNotes = {84.0f, 88.0f, 91.0f, 96.0f};  // C6 E6 G6 C7
     constexpr std::array<float, 4> kPans = {-0.5f, -0.15f, 0.2f, 0.5f};
@@ -197,19 +205,34 @@ StereoBuffer Sfx(float rate) {
 // A ship blowing up: a noise blast whose filter closes over a second, a falling sub rumble, scattered
 // crackles, all in a short room.
 StereoBuffer Explosion(float rate) {
-    Patch blast = NoisePatch(FilterType::LowPass, 160.0f, 0.8f, {0.003f, 0.5f, 0.25f, 0.55f});
-    blast.width = 1.0f;
-    blast.pinkNoise = true;
-    blast.filterEnv = 4.6f;
-    blast.filterDecay = 1.0f;
-    blast.drive = 1.5f;
-    Patch rumble;
-    rumble.wave = Wave::Sine;
-    rumble.pitchFrom = 1.8f;
-    rumble.pitchTime = 0.5f;
-    rumble.drive = 2.0f;
-    rumble.amp = {0.005f, 0.6f, 0.3f, 0.5f};
-    Patch crack = NoisePatch(FilterType::BandPass, 2200.0f, 1.0f, {0.0005f, 0.03f, 0.0f, 0.005f});
+    const Patch blast{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .pinkNoise = true,
+        .width = 1.0f,
+        .filter = FilterType::LowPass,
+        .cutoff = 160.0f,
+        .resonance = 0.8f,
+        .filterEnv = 4.6f,
+        .filterDecay = 1.0f,
+        .drive = 1.5f,
+        .amp = {0.003f, 0.5f, 0.25f, 0.55f},
+    };
+    const Patch rumble{
+        .wave = Wave::Sine,
+        .pitchFrom = 1.8f,
+        .pitchTime = 0.5f,
+        .drive = 2.0f,
+        .amp = {0.005f, 0.6f, 0.3f, 0.5f},
+    };
+    const Patch crack{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .filter = FilterType::BandPass,
+        .cutoff = 2200.0f,
+        .resonance = 1.0f,
+        .amp = {0.0005f, 0.03f, 0.0f, 0.005f},
+    };
 
     StereoBuffer out = Silence(1.2f, rate);
     out.Layer(RenderVoice(blast, 1.0f, FramesOf(0.6f, rate), rate, 31), 0.0f, rate, 1.0f);
@@ -234,13 +257,21 @@ StereoBuffer Explosion(float rate) {
 
 // A heavy impact: a sine dropping fast to a low thud, saturated for weight, over a short dark knock.
 StereoBuffer Thump(float rate) {
-    Patch body;
-    body.wave = Wave::Sine;
-    body.pitchFrom = 3.0f;
-    body.pitchTime = 0.09f;
-    body.drive = 2.2f;
-    body.amp = {0.002f, 0.36f, 0.0f, 0.03f};
-    Patch knock = NoisePatch(FilterType::LowPass, 700.0f, 0.9f, {0.001f, 0.05f, 0.0f, 0.01f});
+    const Patch body{
+        .wave = Wave::Sine,
+        .pitchFrom = 3.0f,
+        .pitchTime = 0.09f,
+        .drive = 2.2f,
+        .amp = {0.002f, 0.36f, 0.0f, 0.03f},
+    };
+    const Patch knock{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .filter = FilterType::LowPass,
+        .cutoff = 700.0f,
+        .resonance = 0.9f,
+        .amp = {0.001f, 0.05f, 0.0f, 0.01f},
+    };
     StereoBuffer out = Silence(0.4f, rate);
     out.Layer(RenderVoice(body, 45.0f, FramesOf(0.36f, rate), rate), 0.0f, rate, 1.0f);
     out.Layer(RenderVoice(knock, 1.0f, FramesOf(0.05f, rate), rate, 3), 0.0f, rate, 0.5f);
@@ -322,26 +353,35 @@ StereoBuffer Beam(float rate) {
 // A missile leaving its rail: an ignition thud, a band of noise sweeping up as it accelerates, and a
 // rising rocket tone under it.
 StereoBuffer Missile(float rate) {
-    Patch whoosh = NoisePatch(FilterType::BandPass, 3000.0f, 1.6f, {0.18f, 0.35f, 0.35f, 0.25f});
-    whoosh.width = 0.8f;
-    whoosh.filterEnv = -3.0f;
-    whoosh.filterDecay = 2.0f;
-    Patch ignition;
-    ignition.wave = Wave::Sine;
-    ignition.pitchFrom = 2.0f;
-    ignition.pitchTime = 0.05f;
-    ignition.drive = 1.5f;
-    ignition.amp = {0.001f, 0.15f, 0.0f, 0.02f};
-    Patch rocket;
-    rocket.wave = Wave::Saw;
-    rocket.level = 0.5f;
-    rocket.wave2 = Wave::Square;
-    rocket.level2 = 0.3f;
-    rocket.detune = -12.1f;
-    rocket.pitchFrom = 0.55f;
-    rocket.pitchTime = 0.5f;
-    rocket.cutoff = 700.0f;
-    rocket.amp = {0.04f, 0.7f, 0.0f, 0.05f};
+    const Patch whoosh{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .width = 0.8f,
+        .filter = FilterType::BandPass,
+        .cutoff = 3000.0f,
+        .resonance = 1.6f,
+        .filterEnv = -3.0f,
+        .filterDecay = 2.0f,
+        .amp = {0.18f, 0.35f, 0.35f, 0.25f},
+    };
+    const Patch ignition{
+        .wave = Wave::Sine,
+        .pitchFrom = 2.0f,
+        .pitchTime = 0.05f,
+        .drive = 1.5f,
+        .amp = {0.001f, 0.15f, 0.0f, 0.02f},
+    };
+    const Patch rocket{
+        .wave = Wave::Saw,
+        .level = 0.5f,
+        .wave2 = Wave::Square,
+        .level2 = 0.3f,
+        .detune = -12.1f,
+        .pitchFrom = 0.55f,
+        .pitchTime = 0.5f,
+        .cutoff = 700.0f,
+        .amp = {0.04f, 0.7f, 0.0f, 0.05f},
+    };
     StereoBuffer out = Silence(0.8f, rate);
     out.Layer(RenderVoice(whoosh, 1.0f, FramesOf(0.55f, rate), rate, 17), 0.0f, rate, 1.0f);
     out.Layer(RenderVoice(ignition, 85.0f, FramesOf(0.15f, rate), rate), 0.0f, rate, 0.7f);
@@ -352,26 +392,35 @@ StereoBuffer Missile(float rate) {
 // A turret burst: six rounds at about fifteen a second, each a crack of noise, a low punch and a metal
 // clank, varied a little in level and side so the burst does not sound like one sample repeated.
 StereoBuffer Turret(float rate) {
-    Patch crack = NoisePatch(FilterType::HighPass, 900.0f, 0.8f, {0.0005f, 0.045f, 0.0f, 0.005f});
-    crack.width = 0.5f;
-    crack.drive = 1.8f;
-    Patch punch;
-    punch.wave = Wave::Sine;
-    punch.pitchFrom = 2.6f;
-    punch.pitchTime = 0.018f;
-    punch.drive = 1.5f;
-    punch.amp = {0.001f, 0.06f, 0.0f, 0.01f};
-    Patch clank;
-    clank.wave = Wave::Square;
-    clank.pulseWidth = 0.3f;
-    clank.level = 0.5f;
-    clank.wave2 = Wave::Square;
-    clank.level2 = 0.4f;
-    clank.detune = 5.3f;
-    clank.filter = FilterType::BandPass;
-    clank.cutoff = 3000.0f;
-    clank.resonance = 3.0f;
-    clank.amp = {0.0005f, 0.025f, 0.0f, 0.005f};
+    const Patch crack{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .width = 0.5f,
+        .filter = FilterType::HighPass,
+        .cutoff = 900.0f,
+        .resonance = 0.8f,
+        .drive = 1.8f,
+        .amp = {0.0005f, 0.045f, 0.0f, 0.005f},
+    };
+    const Patch punch{
+        .wave = Wave::Sine,
+        .pitchFrom = 2.6f,
+        .pitchTime = 0.018f,
+        .drive = 1.5f,
+        .amp = {0.001f, 0.06f, 0.0f, 0.01f},
+    };
+    const Patch clank{
+        .wave = Wave::Square,
+        .pulseWidth = 0.3f,
+        .level = 0.5f,
+        .wave2 = Wave::Square,
+        .level2 = 0.4f,
+        .detune = 5.3f,
+        .filter = FilterType::BandPass,
+        .cutoff = 3000.0f,
+        .resonance = 3.0f,
+        .amp = {0.0005f, 0.025f, 0.0f, 0.005f},
+    };
 
     constexpr int kRounds = 6;
     constexpr float kInterval = 0.066f;
@@ -420,50 +469,61 @@ StereoBuffer SpaceTheme(int sampleRate) {
     song.SetDelay(0.75f, 0.45f, 3500.0f);
     const float rate = float(sampleRate);
 
-    Patch pad;
-    pad.wave = Wave::Saw;
-    pad.wave2 = Wave::Saw;
-    pad.level2 = 1.0f;
-    pad.detune = 0.12f;
-    pad.width = 0.8f;
-    pad.cutoff = 2200.0f;
-    pad.resonance = 0.8f;
-    pad.filterEnv = 0.8f;
-    pad.filterDecay = 2.5f;
-    pad.amp = {1.2f, 1.5f, 0.8f, 1.8f};
-    Patch bass;
-    bass.wave = Wave::Triangle;
-    bass.level = 0.7f;
-    bass.wave2 = Wave::Sine;
-    bass.level2 = 0.8f;
-    bass.cutoff = 500.0f;
-    bass.amp = {0.03f, 0.8f, 0.7f, 0.5f};
-    Patch pluck;
-    pluck.wave = Wave::Triangle;
-    pluck.wave2 = Wave::Square;
-    pluck.pulseWidth = 0.3f;
-    pluck.level2 = 0.4f;
-    pluck.detune = 12.02f;
-    pluck.width = 0.3f;
-    pluck.cutoff = 2200.0f;
-    pluck.filterEnv = 2.0f;
-    pluck.filterDecay = 0.25f;
-    pluck.amp = {0.003f, 0.9f, 0.0f, 0.4f};
-    Patch bell;
-    bell.wave = Wave::Sine;
-    bell.fmRatio = 3.0f;
-    bell.fmIndex = 2.5f;
-    bell.fmDecay = 0.4f;
-    bell.wave2 = Wave::Sine;
-    bell.level2 = 0.4f;
-    bell.detune = 0.08f;
-    bell.width = 0.5f;
-    bell.amp = {0.004f, 2.2f, 0.0f, 1.2f};
-    Patch wind = NoisePatch(FilterType::BandPass, 700.0f, 2.5f, {2.5f, 3.0f, 0.6f, 3.0f});
-    wind.pinkNoise = true;
-    wind.width = 1.0f;
-    wind.filterEnv = 1.5f;
-    wind.filterDecay = 6.0f;
+    const Patch pad{
+        .wave = Wave::Saw,
+        .wave2 = Wave::Saw,
+        .level2 = 1.0f,
+        .detune = 0.12f,
+        .width = 0.8f,
+        .cutoff = 2200.0f,
+        .resonance = 0.8f,
+        .filterEnv = 0.8f,
+        .filterDecay = 2.5f,
+        .amp = {1.2f, 1.5f, 0.8f, 1.8f},
+    };
+    const Patch bass{
+        .wave = Wave::Triangle,
+        .level = 0.7f,
+        .wave2 = Wave::Sine,
+        .level2 = 0.8f,
+        .cutoff = 500.0f,
+        .amp = {0.03f, 0.8f, 0.7f, 0.5f},
+    };
+    const Patch pluck{
+        .wave = Wave::Triangle,
+        .pulseWidth = 0.3f,
+        .wave2 = Wave::Square,
+        .level2 = 0.4f,
+        .detune = 12.02f,
+        .width = 0.3f,
+        .cutoff = 2200.0f,
+        .filterEnv = 2.0f,
+        .filterDecay = 0.25f,
+        .amp = {0.003f, 0.9f, 0.0f, 0.4f},
+    };
+    const Patch bell{
+        .wave = Wave::Sine,
+        .wave2 = Wave::Sine,
+        .level2 = 0.4f,
+        .detune = 0.08f,
+        .width = 0.5f,
+        .fmRatio = 3.0f,
+        .fmIndex = 2.5f,
+        .fmDecay = 0.4f,
+        .amp = {0.004f, 2.2f, 0.0f, 1.2f},
+    };
+    const Patch wind{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .pinkNoise = true,
+        .width = 1.0f,
+        .filter = FilterType::BandPass,
+        .cutoff = 700.0f,
+        .resonance = 2.5f,
+        .filterEnv = 1.5f,
+        .filterDecay = 6.0f,
+        .amp = {2.5f, 3.0f, 0.6f, 3.0f},
+    };
 
     const int padPart = song.AddInstrument(pad, {.gain = 0.11f, .reverb = 0.55f});
     const int bassPart = song.AddInstrument(bass, {.gain = 0.12f, .reverb = 0.05f});
@@ -573,58 +633,71 @@ StereoBuffer GameTheme(int sampleRate) {
     song.SetDelay(0.75f, 0.35f, 4500.0f);
     const float rate = float(sampleRate);
 
-    Patch bass;
-    bass.wave = Wave::Saw;
-    bass.wave2 = Wave::Square;
-    bass.level2 = 0.5f;
-    bass.detune = -12.0f;
-    bass.cutoff = 350.0f;
-    bass.resonance = 1.6f;
-    bass.filterEnv = 2.2f;
-    bass.filterDecay = 0.14f;
-    bass.drive = 1.2f;
-    bass.amp = {0.002f, 0.25f, 0.6f, 0.05f};
+    const Patch bass{
+        .wave = Wave::Saw,
+        .wave2 = Wave::Square,
+        .level2 = 0.5f,
+        .detune = -12.0f,
+        .cutoff = 350.0f,
+        .resonance = 1.6f,
+        .filterEnv = 2.2f,
+        .filterDecay = 0.14f,
+        .drive = 1.2f,
+        .amp = {0.002f, 0.25f, 0.6f, 0.05f},
+    };
+    // The intro's bass: the same instrument with its filter closed further.
     Patch darkBass = bass;
     darkBass.cutoff = 200.0f;
     darkBass.filterEnv = 1.2f;
-    Patch pad;
-    pad.wave = Wave::Saw;
-    pad.wave2 = Wave::Saw;
-    pad.level2 = 1.0f;
-    pad.detune = 0.15f;
-    pad.width = 0.9f;
-    pad.cutoff = 1800.0f;
-    pad.amp = {0.25f, 1.0f, 0.7f, 0.6f};
-    Patch lead;
-    lead.wave = Wave::Saw;
-    lead.wave2 = Wave::Square;
-    lead.level2 = 0.6f;
-    lead.detune = 0.1f;
-    lead.width = 0.3f;
-    lead.cutoff = 2600.0f;
-    lead.resonance = 1.2f;
-    lead.filterEnv = 1.3f;
-    lead.filterDecay = 0.25f;
-    lead.vibratoRate = 5.5f;
-    lead.vibratoDepth = 0.18f;
-    lead.vibratoDelay = 0.18f;
-    lead.amp = {0.005f, 0.4f, 0.65f, 0.12f};
-    Patch leadLow;
-    leadLow.wave = Wave::Square;
-    leadLow.pulseWidth = 0.35f;
-    leadLow.cutoff = 1800.0f;
-    leadLow.amp = {0.005f, 0.4f, 0.6f, 0.12f};
-    Patch arp;
-    arp.wave = Wave::Square;
-    arp.pulseWidth = 0.25f;
-    arp.cutoff = 3000.0f;
-    arp.filterEnv = 1.5f;
-    arp.filterDecay = 0.08f;
-    arp.amp = {0.002f, 0.18f, 0.0f, 0.05f};
-    Patch riser = NoisePatch(FilterType::BandPass, 6000.0f, 3.0f, {1.7f, 0.2f, 1.0f, 0.05f});
-    riser.width = 1.0f;
-    riser.filterEnv = -3.5f;
-    riser.filterDecay = 1.8f;
+    const Patch pad{
+        .wave = Wave::Saw,
+        .wave2 = Wave::Saw,
+        .level2 = 1.0f,
+        .detune = 0.15f,
+        .width = 0.9f,
+        .cutoff = 1800.0f,
+        .amp = {0.25f, 1.0f, 0.7f, 0.6f},
+    };
+    const Patch lead{
+        .wave = Wave::Saw,
+        .wave2 = Wave::Square,
+        .level2 = 0.6f,
+        .detune = 0.1f,
+        .width = 0.3f,
+        .vibratoRate = 5.5f,
+        .vibratoDepth = 0.18f,
+        .vibratoDelay = 0.18f,
+        .cutoff = 2600.0f,
+        .resonance = 1.2f,
+        .filterEnv = 1.3f,
+        .filterDecay = 0.25f,
+        .amp = {0.005f, 0.4f, 0.65f, 0.12f},
+    };
+    const Patch leadLow{
+        .wave = Wave::Square,
+        .pulseWidth = 0.35f,
+        .cutoff = 1800.0f,
+        .amp = {0.005f, 0.4f, 0.6f, 0.12f},
+    };
+    const Patch arp{
+        .wave = Wave::Square,
+        .pulseWidth = 0.25f,
+        .cutoff = 3000.0f,
+        .filterEnv = 1.5f,
+        .filterDecay = 0.08f,
+        .amp = {0.002f, 0.18f, 0.0f, 0.05f},
+    };
+    const Patch riser{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .width = 1.0f,
+        .filter = FilterType::BandPass,
+        .cutoff = 6000.0f,
+        .resonance = 3.0f,
+        .filterEnv = -3.5f,
+        .filterDecay = 1.8f,
+        .amp = {1.7f, 0.2f, 1.0f, 0.05f},
+    };
 
     const int kick = song.AddDrum(MakeKick(rate, 160.0f, 50.0f, 0.3f, 0.35f), {.gain = 0.6f});
     const int snare = song.AddDrum(MakeSnare(rate, 185.0f, 0.2f), {.gain = 0.7f, .reverb = 0.18f});
@@ -756,21 +829,36 @@ StereoBuffer GameTheme(int sampleRate) {
     return song.Render();
 }
 
+// Every one-shot effect: where it goes, its clip's name, what makes it and the peak it is brought to. The
+// sounds of buttons, texts and rewards sit below the battle's.
+struct Effect {
+    std::shared_ptr<engine::AudioClip> GameSounds::*clip;
+    const char* name;
+    StereoBuffer (*make)(float rate);
+    float peak;
+};
+
+constexpr Effect kEffects[] = {
+    {&GameSounds::laser, "LASER", Laser, kEffectPeak},
+    {&GameSounds::enemyLaser, "ENEMY_LASER", EnemyLaser, kEffectPeak},
+    {&GameSounds::button, "BUTTON", Button, 0.6f},
+    {&GameSounds::lockedButton, "LOCKED_BUTTON", LockedButton, 0.42f},
+    {&GameSounds::writer, "WRITER", Writer, 0.5f},
+    {&GameSounds::sfx, "SFX", Sfx, 0.7f},
+    {&GameSounds::explosion, "EXPLOSION", Explosion, kEffectPeak},
+    {&GameSounds::thump, "THUMP", Thump, kEffectPeak},
+    {&GameSounds::missile, "MISSILE", Missile, kEffectPeak},
+    {&GameSounds::turret, "TURRET", Turret, kEffectPeak},
+};
+
 }  // namespace
 
 GameSounds MakeSoundEffects(int sampleRate) {
     const float rate = float(sampleRate);
     GameSounds sounds;
-    sounds.laser = FinishEffect("LASER", Laser(rate), sampleRate);
-    sounds.enemyLaser = FinishEffect("ENEMY_LASER", EnemyLaser(rate), sampleRate);
-    sounds.button = FinishEffect("BUTTON", Button(rate), sampleRate, 0.6f);
-    sounds.lockedButton = FinishEffect("LOCKED_BUTTON", LockedButton(rate), sampleRate, 0.42f);
-    sounds.writer = FinishEffect("WRITER", Writer(rate), sampleRate, 0.5f);
-    sounds.sfx = FinishEffect("SFX", Sfx(rate), sampleRate, 0.7f);
-    sounds.explosion = FinishEffect("EXPLOSION", Explosion(rate), sampleRate);
-    sounds.thump = FinishEffect("THUMP", Thump(rate), sampleRate);
-    sounds.missile = FinishEffect("MISSILE", Missile(rate), sampleRate);
-    sounds.turret = FinishEffect("TURRET", Turret(rate), sampleRate);
+    for (const Effect& effect : kEffects) {
+        sounds.*effect.clip = FinishEffect(effect.name, effect.make(rate), sampleRate, effect.peak);
+    }
 
     StereoBuffer beam = Beam(rate);
     RemoveDc(beam, rate, true);

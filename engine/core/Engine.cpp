@@ -36,7 +36,6 @@ Engine::Engine(EngineOptions options)
       area_{0, 0, options_.width, options_.height},
       windowWidth_(options_.width),
       windowHeight_(options_.height),
-      startedAt_(std::chrono::steady_clock::now()),
       previous_(current_) {
     current_ = this;
     persistent_->rank_ = 1;
@@ -79,10 +78,6 @@ AdsService& Engine::ads() {
 }
 
 void Engine::SetAudio(std::unique_ptr<AudioBackend> audio) { audio_ = std::move(audio); }
-
-double Engine::realtimeSinceStartup() const {
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - startedAt_).count();
-}
 
 void Engine::SetScreenSize(int width, int height) {
     area_ = {0, 0, width, height};

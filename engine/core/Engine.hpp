@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -167,7 +166,6 @@ public:
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
     double deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
     int64_t frameCount() const { return frame_; }
-    double realtimeSinceStartup() const;
     // The size of the game area: what the screen is to the game (canvases, cameras, screen points).
     int screenWidth() const { return area_.width; }
     int screenHeight() const { return area_.height; }
@@ -306,7 +304,6 @@ private:
     ScreenRect area_;
     int windowWidth_;
     int windowHeight_;
-    std::chrono::steady_clock::time_point startedAt_;
     Engine* previous_ = nullptr;
 
     [[noreturn]] static void NoEngine();

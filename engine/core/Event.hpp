@@ -40,12 +40,6 @@ public:
         }
     }
 
-    // Removes every handler of that owner.
-    void RemoveAll(const void* owner) {
-        std::erase_if(entries_, [owner](const Entry& e) { return e.owner == owner; });
-    }
-
-    void Clear() { entries_.clear(); }
     int count() const { return int(entries_.size()); }
 
     // Calls every handler registered at the moment of the call.

@@ -33,18 +33,9 @@ glm::vec3 RandomSource::OnUnitSphere() {
 
 glm::vec3 RandomSource::InsideUnitSphere() { return OnUnitSphere() * std::cbrt(Value()); }
 
-glm::vec2 RandomSource::InsideUnitCircle() {
-    float angle = Range(0.0f, glm::two_pi<float>());
-    float r = std::sqrt(Value());
-    return {r * std::cos(angle), r * std::sin(angle)};
-}
-
 float Random::Range(float a, float b) { return Engine::Current().random().Range(a, b); }
 int Random::Range(int a, int b) { return Engine::Current().random().Range(a, b); }
-float Random::value() { return Engine::Current().random().Value(); }
 glm::vec3 Random::insideUnitSphere() { return Engine::Current().random().InsideUnitSphere(); }
-glm::vec3 Random::onUnitSphere() { return Engine::Current().random().OnUnitSphere(); }
-glm::vec2 Random::insideUnitCircle() { return Engine::Current().random().InsideUnitCircle(); }
 void Random::InitState(uint32_t seed) { Engine::Current().random().Seed(seed); }
 
 }  // namespace engine

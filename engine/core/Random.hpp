@@ -21,7 +21,6 @@ public:
     float Value();
     glm::vec3 InsideUnitSphere();
     glm::vec3 OnUnitSphere();
-    glm::vec2 InsideUnitCircle();
 
 private:
     std::mt19937 generator_;
@@ -32,10 +31,7 @@ class Random {
 public:
     static float Range(float a, float b);
     static int Range(int a, int b);
-    static float value();
     static glm::vec3 insideUnitSphere();
-    static glm::vec3 onUnitSphere();
-    static glm::vec2 insideUnitCircle();
     static void InitState(uint32_t seed);
 };
 

@@ -10,11 +10,8 @@ public:
     static float time();
     // Duration of the current frame, or of the current fixed step inside FixedUpdate.
     static float deltaTime();
-    static float fixedDeltaTime();
     // Frames begun since the engine started (the first frame is 1).
     static int frameCount();
-    // Wall-clock seconds since the engine started.
-    static float realtimeSinceStartup();
 };
 
 // Size of the game's screen in pixels.

@@ -80,12 +80,6 @@ glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
     return glm::vec3(worldToLocalMatrix() * glm::vec4(world, 1.0f));
 }
 
-glm::vec3 Transform::TransformDirection(const glm::vec3& local) const { return rotation() * local; }
-
-void Transform::Translate(const glm::vec3& delta, bool local) {
-    SetPosition(position() + (local ? rotation() * delta : delta));
-}
-
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
     localRotation = glm::normalize(localRotation * EulerToQuat(eulerDegrees));
 }

@@ -47,10 +47,7 @@ public:
     glm::mat4 worldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
-    glm::vec3 TransformDirection(const glm::vec3& local) const;
 
-    // Moves by a translation in world space (or local axes when `local`).
-    void Translate(const glm::vec3& delta, bool local = false);
     // Rotates by Euler angles about the local axes.
     void Rotate(const glm::vec3& eulerDegrees);
     // Turns so that forward points at the target, with world up (or `worldUp`) as up.
@@ -62,7 +59,6 @@ public:
     // Re-parents; keeps the world position, rotation and scale unless `worldPositionStays` is false.
     void SetParent(Transform* parent, bool worldPositionStays = true);
     int childCount() const { return int(children_.size()); }
-    Transform* GetChild(int index) const { return children_.at(index); }
     const std::vector<Transform*>& children() const { return children_; }
     // The direct child with that name, or a path of names separated by '/'; nullptr when there is none.
     Transform* Find(std::string_view name) const;

@@ -60,7 +60,6 @@ public:
     bool GetKey(KeyCode key) const { return held_[Index(key)]; }
     bool GetKeyDown(KeyCode key) const { return pressed_[Index(key)]; }
     bool GetKeyUp(KeyCode key) const { return released_[Index(key)]; }
-    bool anyKeyDown() const { return pressed_.any(); }
 
     bool GetMouseButton(int button) const { return Valid(button) && mouseHeld_[button]; }
     bool GetMouseButtonDown(int button) const { return Valid(button) && mouseDown_[button]; }

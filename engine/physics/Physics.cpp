@@ -90,8 +90,6 @@ bool Physics::Raycast(const Ray& ray, RaycastHit& hit, float maxDistance, int la
 
 void Rigidbody::AddForce(const glm::vec3& force) { force_ += force; }
 
-void Rigidbody::AddTorque(const glm::vec3& torque) { torque_ += torque; }
-
 glm::vec3 Rigidbody::worldCenterOfMass() const {
     if (auto* box = GetComponent<BoxCollider>()) return box->worldCenter();
     return transform()->position();
@@ -109,15 +107,14 @@ void Rigidbody::AddExplosionForce(float force, const glm::vec3& position, float 
 
 void Rigidbody::Integrate(float dt) {
     if (isKinematic) {
-        force_ = torque_ = glm::vec3(0.0f);
+        force_ = glm::vec3(0.0f);
         return;
     }
     glm::vec3 acceleration = force_ / mass + (useGravity ? kGravity : glm::vec3(0.0f));
     velocity += acceleration * dt;
     velocity *= std::max(0.0f, 1.0f - drag * dt);
-    angularVelocity += torque_ / mass * dt;
     angularVelocity *= std::max(0.0f, 1.0f - angularDrag * dt);
-    force_ = torque_ = glm::vec3(0.0f);
+    force_ = glm::vec3(0.0f);
 
     Transform* t = transform();
     glm::vec3 centre = worldCenterOfMass();

@@ -27,9 +27,6 @@ public:
 
     // A force in newtons applied over the next fixed step.
     void AddForce(const glm::vec3& force);
-    // An instant change of velocity.
-    void AddImpulse(const glm::vec3& impulse) { velocity += impulse / mass; }
-    void AddTorque(const glm::vec3& torque);
     // A force applied over the next fixed step, pushing the centre of mass away from `position`: full
     // strength at the point, fading linearly to nothing at `radius`, none beyond it (no radius: no fade).
     void AddExplosionForce(float force, const glm::vec3& position, float radius);
@@ -44,7 +41,6 @@ private:
     void Integrate(float dt);
 
     glm::vec3 force_{0.0f};
-    glm::vec3 torque_{0.0f};
 };
 
 }  // namespace engine

@@ -66,13 +66,4 @@ glm::vec3 Camera::WorldToScreenPoint(const glm::vec3& world) const {
             view.z};
 }
 
-glm::vec3 Camera::ScreenToWorldPoint(const glm::vec3& screenPoint) const {
-    Ray ray = ScreenPointToRay(glm::vec2(screenPoint));
-    glm::vec3 forward = transform()->forward();
-    // Along the ray until the point is z in front of the camera.
-    float along = glm::dot(ray.direction, forward);
-    glm::vec3 eye = transform()->position();
-    return eye + ray.direction * (screenPoint.z / (along > 1e-6f ? along : 1.0f));
-}
-
 }  // namespace engine

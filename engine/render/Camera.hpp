@@ -48,8 +48,6 @@ public:
     }
     // Pixels from the bottom left; z is the distance in front of the camera.
     glm::vec3 WorldToScreenPoint(const glm::vec3& world) const;
-    // The world point at a screen point and a distance z in front of the camera.
-    glm::vec3 ScreenToWorldPoint(const glm::vec3& screenPoint) const;
 };
 
 }  // namespace engine

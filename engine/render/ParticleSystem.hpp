@@ -70,7 +70,6 @@ public:
     void Play();
     // Stops the steady emission; living particles die out unless `clear` removes them now.
     void Stop(bool clear = false);
-    void Clear() { particles_.clear(); }
     bool isPlaying() const { return playing_; }
     // Adds `count` particles at once (capped at maxParticles), whether playing or not.
     void Emit(int count);

@@ -89,13 +89,6 @@ std::array<glm::vec3, 4> RectTransform::worldCorners() const {
     return out;
 }
 
-RectTransform* RectTransform::parentRectTransform() const {
-    for (Transform* t = transform()->parent(); t; t = t->parent()) {
-        if (auto* rt = t->gameObject()->GetComponent<RectTransform>()) return rt;
-    }
-    return nullptr;
-}
-
 Canvas* RectTransform::canvas() const {
     for (Transform* t = transform(); t; t = t->parent()) {
         if (auto* c = t->gameObject()->GetComponent<Canvas>()) return c;

@@ -86,8 +86,6 @@ public:
     // (a pressed button's shrink).
     Placement PlaceIn(const Placement& parent, float extraScale = 1.0f) const;
 
-    // The nearest RectTransform above this one, or nullptr.
-    RectTransform* parentRectTransform() const;
     // The nearest canvas at or above this object, or nullptr.
     Canvas* canvas() const;
 

@@ -51,10 +51,6 @@ TEST(Event, HandlersAreAddedAndRemovedByOwnerAndMember) {
     EXPECT_TRUE(a->got.empty());
     EXPECT_EQ(a->others, 1);
     EXPECT_EQ(b->got, std::vector<int>{5});
-    event.RemoveAll(a);
-    event.Raise(6);
-    EXPECT_EQ(a->others, 1);
-    EXPECT_EQ(event.count(), 1);
 }
 
 TEST(Event, HandlersOfDestroyedOwnersAreDropped) {

@@ -74,6 +74,4 @@ TEST(Camera, ScreenPointsMapToRaysThroughTheViewAndBack) {
     engine::Ray back = camera->ScreenPointToRay(glm::vec2(screen));
     glm::vec3 onRay = back.origin + back.direction * glm::dot(world - back.origin, back.direction);
     EXPECT_LT(glm::length(onRay - world), 1e-3f);
-    glm::vec3 again = camera->ScreenToWorldPoint(screen);
-    EXPECT_LT(glm::length(again - world), 1e-3f);
 }

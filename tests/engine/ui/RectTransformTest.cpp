@@ -102,7 +102,6 @@ TEST_F(RectTransformLayout, ChildrenLayOutInTheNearestRectangleAbove) {
     auto* rt = child->AddComponent<RectTransform>();
     rt->Stretch({10, 10}, {-10, -10});
     ExpectRect(rt->rect(), {110, 210}, {490, 490});
-    EXPECT_EQ(rt->parentRectTransform(), panel->GetComponent<RectTransform>());
     EXPECT_EQ(rt->canvas(), canvas);
 
     // Layout ignores the Transform's position.
