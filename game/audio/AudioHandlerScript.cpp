@@ -2,9 +2,11 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "game/visual_effects/FrameScale.hpp"
 
 namespace game {
 
@@ -29,7 +31,8 @@ constexpr float kEnemyLaserScale = 0.2f;
 // A button channel outlives its press by this long.
 constexpr float kButtonSourceSeconds = 1.0f;
 
-// The beam channel moves by one step a frame, up to its firing volume, and is cut when nearly silent.
+// The beam channel moves by one step a frame at 60 Hz (scaled to the frame's length), up to its firing
+// volume, and is cut when nearly silent.
 constexpr float kBeamFadeStep = 0.1f;
 constexpr float kBeamFiringVolume = 0.9f;
 constexpr float kBeamCutVolume = 0.05f;
@@ -110,10 +113,13 @@ void AudioHandlerScript::Update() {
 
 void AudioHandlerScript::fadeBeam() {
     if (!beam) return;
+    // A paused frame advances no game time, yet the handler runs on through a pause (the beam sound too):
+    // there the fade keeps its step a frame, so a beam that ended just before the pause still dies away.
+    const float step = kBeamFadeStep * (engine::Engine::Current().paused() ? 1.0f : FrameScale());
     if (playingBeam) {
-        if (beam->volume < kBeamFiringVolume) beam->volume += kBeamFadeStep;
+        if (beam->volume < kBeamFiringVolume) beam->volume += step;
     } else if (beam->volume > 0.0f) {
-        beam->volume -= kBeamFadeStep;
+        beam->volume -= step;
         if (beam->volume < kBeamCutVolume) {
             beam->volume = 0.0f;
             beam->Stop();

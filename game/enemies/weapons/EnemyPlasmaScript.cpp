@@ -5,6 +5,7 @@
 #include "engine/render/LineRenderer.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_game/TheGame.hpp"
+#include "game/visual_effects/FrameScale.hpp"
 
 namespace game {
 
@@ -36,10 +37,12 @@ void EnemyPlasmaScript::Update() {
     engine::GameObject* camera = engine::GameObject::Find("Main Camera");
     TheGame* game = camera ? camera->GetComponent<TheGame>() : nullptr;
     const float now = engine::Time::time();
+    // Power is tuned as the damage of a 60 Hz frame: a faster phone hurts as much per second, not more.
+    const float damage = Power * FrameScale();
     // Every shot hurts on every frame it lasts, so overlapping shots hurt twice as fast; a shot that ends
     // this frame still hurts once more, and the one after it is not skipped.
     for (size_t i = 0; i < plasmaShots.size();) {
-        if (game) game->PlayerGotHit(Power, true);
+        if (game) game->PlayerGotHit(damage, true);
         if (now <= plasmaShots[i].RemoveAt) {
             ++i;
             continue;

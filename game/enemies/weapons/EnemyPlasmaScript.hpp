@@ -18,7 +18,8 @@ class AudioHandlerScript;
 class EnemyPlasmaScript : public engine::Component {
 public:
     float PlasmaTime = 1.0f;
-    // Damage per frame while a shot lasts; the firing enemy sets it before every shot.
+    // Damage per frame at 60 Hz (scaled to the frame's length) while a shot lasts; the firing enemy sets it
+    // before every shot.
     float Power = 0.01f;
     engine::Ref<AudioHandlerScript> ah;
     std::vector<PlasmaShot> plasmaShots;
