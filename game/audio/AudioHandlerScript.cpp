@@ -179,10 +179,15 @@ engine::Routine AudioHandlerScript::deleteButtonSource(Ref<AudioSource> source) 
 
 void AudioHandlerScript::playBeam() {
     PlayOn(soundOn, beam, BEAM, kBeamScale);
+    ++beamHolders;
     playingBeam = true;
 }
 
-void AudioHandlerScript::stopBeam() { playingBeam = false; }
+void AudioHandlerScript::stopBeam() {
+    // A release without a hold (a stray call) must not eat another beam's hold.
+    if (beamHolders > 0) --beamHolders;
+    playingBeam = beamHolders > 0;
+}
 
 void AudioHandlerScript::playMissile() { PlayOn(soundOn, missile, MISSILE, kMissileScale); }
 

@@ -47,13 +47,21 @@ void EnemyPlasmaScript::Update() {
             ++i;
             continue;
         }
-        // The line and the beam sound are shared by every shot of this emitter: both end with the last.
-        if (plasmaShots.size() == 1) {
-            if (plasmaShots[i].Line) plasmaShots[i].Line->SetEnabled(false);
-            if (ah) ah->stopBeam();
-        }
+        // The line is shared by every shot of this emitter: it stays on until the last one ends, or the
+        // player would be hurt by a beam no longer drawn. Each shot lets go of its own hold on the sound.
+        if (plasmaShots.size() == 1 && plasmaShots[i].Line) plasmaShots[i].Line->SetEnabled(false);
+        if (ah) ah->stopBeam();
         plasmaShots.erase(plasmaShots.begin() + std::ptrdiff_t(i));
     }
+}
+
+void EnemyPlasmaScript::OnDestroy() {
+    // An emitter gone with its ship while shots burn lets go of their holds on the beam sound, or the
+    // sound would hum on after the battle.
+    if (ah) {
+        for (size_t i = 0; i < plasmaShots.size(); ++i) ah->stopBeam();
+    }
+    plasmaShots.clear();
 }
 
 }  // namespace game

@@ -329,6 +329,32 @@ TEST(AudioHandlerScript, WithoutItsSceneSourcesItSaysSoAndKeepsTheRestWorking) {
     EXPECT_EQ(audio.PlayCount("BUTTON"), 1);
 }
 
+TEST_F(AudioHandlerFixture, TheBeamSoundHoldsUntilTheLastBeamLetsGo) {
+    engine.RunFrames(12);
+    ah->playBeam();  // an enemy plasma
+    ah->playBeam();  // the player's beam
+    engine.RunFrames(12);
+    ASSERT_NEAR(ah->beam->volume, 0.9f, 1e-4f);
+
+    ah->stopBeam();  // one of them ends
+    engine.RunFrames(12);
+    EXPECT_TRUE(ah->playingBeam);
+    EXPECT_NEAR(ah->beam->volume, 0.9f, 1e-4f) << "the other beam still fires";
+    EXPECT_TRUE(Sounding(ah->beam.get()));
+
+    ah->stopBeam();
+    EXPECT_FALSE(ah->playingBeam);
+    engine.RunFrames(12);
+    EXPECT_FALSE(Sounding(ah->beam.get()));
+
+    // A release with no hold left does not eat the next beam's hold.
+    ah->stopBeam();
+    ah->playBeam();
+    EXPECT_TRUE(ah->playingBeam);
+    engine.RunFrames(3);
+    EXPECT_NEAR(ah->beam->volume, 0.3f, 1e-4f);
+}
+
 TEST_F(AudioHandlerFixture, TheBeamFadesAsFastAtAnyFrameRateAndOnThroughAPause) {
     // The beam channel's volume every 1/60 s while a beam fires for 0.2 s and after it has ended, in
     // frames of 1/60 s divided by `split`.
