@@ -2,10 +2,12 @@
 
 #include <cmath>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "game/Names.hpp"
+#include "game/visual_effects/FrameScale.hpp"
 
 namespace game {
 
@@ -30,7 +32,8 @@ constexpr float kEnemyLaserScale = 0.2f;
 // A button channel outlives its press by this long.
 constexpr float kButtonSourceSeconds = 1.0f;
 
-// The beam channel moves by one step a frame, up to its firing volume, and is cut when nearly silent.
+// The beam channel moves by one step a frame at 60 Hz (scaled to the frame's length), up to its firing
+// volume, and is cut when nearly silent.
 constexpr float kBeamFadeStep = 0.1f;
 constexpr float kBeamFiringVolume = 0.9f;
 constexpr float kBeamCutVolume = 0.05f;
@@ -111,10 +114,13 @@ void AudioHandlerScript::Update() {
 
 void AudioHandlerScript::fadeBeam() {
     if (!beam) return;
+    // A paused frame advances no game time, yet the handler runs on through a pause (the beam sound too):
+    // there the fade keeps its step a frame, so a beam that ended just before the pause still dies away.
+    const float step = kBeamFadeStep * (engine::Engine::Current().paused() ? 1.0f : FrameScale());
     if (playingBeam) {
-        if (beam->volume < kBeamFiringVolume) beam->volume += kBeamFadeStep;
+        if (beam->volume < kBeamFiringVolume) beam->volume += step;
     } else if (beam->volume > 0.0f) {
-        beam->volume -= kBeamFadeStep;
+        beam->volume -= step;
         if (beam->volume < kBeamCutVolume) {
             beam->volume = 0.0f;
             beam->Stop();
@@ -174,10 +180,15 @@ engine::Routine AudioHandlerScript::deleteButtonSource(Ref<AudioSource> source) 
 
 void AudioHandlerScript::playBeam() {
     PlayOn(soundOn, beam, BEAM, kBeamScale);
+    ++beamHolders;
     playingBeam = true;
 }
 
-void AudioHandlerScript::stopBeam() { playingBeam = false; }
+void AudioHandlerScript::stopBeam() {
+    // A release without a hold (a stray call) must not eat another beam's hold.
+    if (beamHolders > 0) --beamHolders;
+    playingBeam = beamHolders > 0;
+}
 
 void AudioHandlerScript::playMissile() { PlayOn(soundOn, missile, MISSILE, kMissileScale); }
 

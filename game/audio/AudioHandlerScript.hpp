@@ -14,9 +14,10 @@ namespace game {
 // keeps alive across scene loads. Ships, weapons, the battle and the menus find it by that name when they
 // first run and call its play operations; a caller that finds no "AudioHandler" skips its sounds. Effects
 // play as one-shots on a few channels (audio sources): the shared "Sfx" source, four channels of the
-// handler's own and a short-lived channel per button press. The beam channel fades in while a beam fires
-// and out after it; the battle music ("GameTheme") fades toward gameThemeTargetVolume; the menu music
-// ("SpaceTheme") follows fadeSpeed, which the scene controllers write.
+// handler's own and a short-lived channel per button press. The beam channel is shared by every beam, the
+// player's and the enemies': it fades in while any beam fires and out once the last has ended; the battle
+// music ("GameTheme") fades toward gameThemeTargetVolume; the menu music ("SpaceTheme") follows fadeSpeed,
+// which the scene controllers write.
 class AudioHandlerScript : public engine::Component {
 public:
     // Clips, set on the scene object; a missing one (not synthesised yet, or a run without sound) is skipped.
@@ -48,7 +49,9 @@ public:
     // The battle music volume as the handler tracks it, and the volume it fades toward.
     float gameThemeVolume = 0.0f;
     float gameThemeTargetVolume = 0.0f;
-    // True while some beam is firing.
+    // How many beams hold the beam sound: each holds it from its playBeam to its stopBeam.
+    int beamHolders = 0;
+    // True while some beam holds the beam sound.
     bool playingBeam = false;
     // The player's settings: the music (both themes) and the sound effects on or off. Off, the music plays
     // on silently, so it comes back where it stands, and no effect starts.
@@ -80,7 +83,8 @@ public:
     // Button press and press on something locked: each on a channel of its own, gone 1 s later.
     void playClick();
     void playLocked();
-    // A beam starts firing; stopBeam when the last beam has ended lets the beam channel fade out.
+    // A beam starts firing: plays the beam clip and holds the beam sound. Every beam calls stopBeam once
+    // when it ends (or is gone); the channel fades out when the last hold is let go.
     void playBeam();
     void stopBeam();
     // Weapon sounds on their own channels.

@@ -9,6 +9,7 @@
 #include "engine/physics/Collider.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/visual_effects/CubicMovementScript.hpp"
+#include "game/visual_effects/FrameScale.hpp"
 
 namespace game {
 
@@ -56,7 +57,9 @@ void GridItemScript::Update() {
     if (!theItem) return;
     engine::Transform* item = theItem->transform();
     // A turn by 0 would still nudge the position by rounding, frame after frame.
-    auto spin = [item](const glm::vec3& axis, float degrees) {
+    const float frames = FrameScale();
+    auto spin = [item, frames](const glm::vec3& axis, float degreesPerFrame) {
+        const float degrees = degreesPerFrame * frames;
         if (degrees != 0.0f) item->RotateAround(item->position(), axis, degrees);
     };
     spin({0.0f, 1.0f, 0.0f}, ROTATION_SPEED_Y);

@@ -31,7 +31,8 @@ public:
     engine::Event<> OnMovementDone;
     // 1 repair, 2 laser, 3 slot 1, 4 slot 2, 5 money, 6 special A, 7 special B.
     int ITEM_TYPE = 0;
-    // Spin of the visible part in degrees per frame about the world's right, up and back axes.
+    // Spin of the visible part in degrees per frame at 60 Hz (scaled to the frame's length) about the world's
+    // right, up and back axes.
     float ROTATION_SPEED_X = 0.0f;
     float ROTATION_SPEED_Y = 0.0f;
     float ROTATION_SPEED_Z = 0.0f;

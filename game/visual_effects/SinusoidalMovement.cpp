@@ -6,28 +6,14 @@
 
 namespace game {
 
-namespace {
-
-constexpr float kFullTurn = 6.2831855f;
-
-}  // namespace
-
 void SinusoidalMovement::Start() { origPosition = transform()->localPosition; }
 
-void SinusoidalMovement::Update() {
-    if (paused) return;
-    count += MOVEMENT_SPEED;
-    // Back to 0, not to count - 2 pi: the sway restarts from its centre each turn.
-    if (count > kFullTurn) count = 0.0f;
-    const float s = std::sin(count);
+void SinusoidalMovement::Show(float phase) {
     engine::Transform* t = transform();
-    t->localPosition = origPosition + glm::vec3(MOVEMENT_AMOUNT_X, MOVEMENT_AMOUNT_Y, MOVEMENT_AMOUNT_Z) * s;
+    t->localPosition =
+        origPosition + glm::vec3(MOVEMENT_AMOUNT_X, MOVEMENT_AMOUNT_Y, MOVEMENT_AMOUNT_Z) * std::sin(phase);
     if (LOOK_AT_TARGET) t->LookAt(LOOK_AT_TARGET->transform()->position());
 }
-
-void SinusoidalMovement::PauseMovement() { paused = true; }
-
-void SinusoidalMovement::ResumeMovement() { paused = false; }
 
 void SinusoidalMovement::UpdateOrigPosition() { origPosition = transform()->localPosition; }
 

@@ -6,6 +6,7 @@
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_game/TheGame.hpp"
+#include "game/visual_effects/FrameScale.hpp"
 
 namespace game {
 
@@ -39,21 +40,31 @@ void EnemyPlasmaScript::Update() {
     if (plasmaShots.empty()) return;
     TheGame* game = theGameScript.get();
     const float now = engine::Time::time();
+    // Power is tuned as the damage of a 60 Hz frame: a faster phone hurts as much per second, not more.
+    const float damage = Power * FrameScale();
     // Every shot hurts on every frame it lasts, so overlapping shots hurt twice as fast; a shot that ends
     // this frame still hurts once more, and the one after it is not skipped.
     for (size_t i = 0; i < plasmaShots.size();) {
-        if (game) game->PlayerGotHit(Power, true);
+        if (game) game->PlayerGotHit(damage, true);
         if (now <= plasmaShots[i].RemoveAt) {
             ++i;
             continue;
         }
-        // The line and the beam sound are shared by every shot of this emitter: both end with the last.
-        if (plasmaShots.size() == 1) {
-            if (plasmaShots[i].Line) plasmaShots[i].Line->SetEnabled(false);
-            if (ah) ah->stopBeam();
-        }
+        // The line is shared by every shot of this emitter: it stays on until the last one ends, or the
+        // player would be hurt by a beam no longer drawn. Each shot lets go of its own hold on the sound.
+        if (plasmaShots.size() == 1 && plasmaShots[i].Line) plasmaShots[i].Line->SetEnabled(false);
+        if (ah) ah->stopBeam();
         plasmaShots.erase(plasmaShots.begin() + std::ptrdiff_t(i));
     }
+}
+
+void EnemyPlasmaScript::OnDestroy() {
+    // An emitter gone with its ship while shots burn lets go of their holds on the beam sound, or the
+    // sound would hum on after the battle.
+    if (ah) {
+        for (size_t i = 0; i < plasmaShots.size(); ++i) ah->stopBeam();
+    }
+    plasmaShots.clear();
 }
 
 }  // namespace game

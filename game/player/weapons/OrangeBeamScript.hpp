@@ -1,45 +1,28 @@
 #pragma once
 
-#include <string>
 #include <vector>
 
-#include <glm/glm.hpp>
-
 #include "engine/core/Ref.hpp"
-#include "game/player/weapons/Weapon.hpp"
-
-namespace engine {
-class LineRenderer;
-}
+#include "game/player/weapons/BeamWeapon.hpp"
+#include "game/player/weapons/PlasmaShot.hpp"
 
 namespace game {
 
-class AudioHandlerScript;
-class EnemyFighterShip;
-
-// One orange beam: from the slot to its enemy, hurting it every fixed step until RemoveAt.
-struct OrangeBeamShot {
-    engine::Ref<engine::GameObject> GO;
-    engine::Ref<engine::LineRenderer> Line;
-    glm::vec3 Begin{0.0f};
-    glm::vec3 End{0.0f};
-    float RemoveAt = 0.0f;
-    engine::Ref<engine::GameObject> Target;
-};
+// One orange beam: from the slot to its enemy, hurting it every fixed step until RemoveAt. The record has
+// the plasma's six fields, so it is the plasma's record under the orange beam's name.
+using OrangeBeamShot = PlasmaShot;
 
 // The orange beam slot weapon: every fifth charge holds a beam on the enemy for 1.4 s.
-class OrangeBeamScript : public Weapon {
+class OrangeBeamScript : public BeamWeapon {
 public:
-    engine::Ref<EnemyFighterShip> enemy;
-    engine::Ref<AudioHandlerScript> ah;
     std::vector<OrangeBeamShot> beamShots;
     engine::Ref<engine::GameObject> beam;
 
-    void Start() override;
-    void LoadProjectile() override;
-    void ShootFromTo(const glm::vec3& startPosition, engine::GameObject* target) override;
-    void DoUpdate() override;
-    std::string GetWeaponType() const override { return "OrangeBeam"; }
+    OrangeBeamScript();
+
+protected:
+    std::vector<PlasmaShot>& shots() override { return beamShots; }
+    engine::Ref<engine::GameObject>& projectile() override { return beam; }
 };
 
 }  // namespace game

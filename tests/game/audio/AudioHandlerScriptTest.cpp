@@ -328,3 +328,59 @@ TEST(AudioHandlerScript, WithoutItsSceneSourcesItSaysSoAndKeepsTheRestWorking) {
     EXPECT_EQ(audio.PlayCount("THUMP"), 1);
     EXPECT_EQ(audio.PlayCount("BUTTON"), 1);
 }
+
+TEST_F(AudioHandlerFixture, TheBeamSoundHoldsUntilTheLastBeamLetsGo) {
+    engine.RunFrames(12);
+    ah->playBeam();  // an enemy plasma
+    ah->playBeam();  // the player's beam
+    engine.RunFrames(12);
+    ASSERT_NEAR(ah->beam->volume, 0.9f, 1e-4f);
+
+    ah->stopBeam();  // one of them ends
+    engine.RunFrames(12);
+    EXPECT_TRUE(ah->playingBeam);
+    EXPECT_NEAR(ah->beam->volume, 0.9f, 1e-4f) << "the other beam still fires";
+    EXPECT_TRUE(Sounding(ah->beam.get()));
+
+    ah->stopBeam();
+    EXPECT_FALSE(ah->playingBeam);
+    engine.RunFrames(12);
+    EXPECT_FALSE(Sounding(ah->beam.get()));
+
+    // A release with no hold left does not eat the next beam's hold.
+    ah->stopBeam();
+    ah->playBeam();
+    EXPECT_TRUE(ah->playingBeam);
+    engine.RunFrames(3);
+    EXPECT_NEAR(ah->beam->volume, 0.3f, 1e-4f);
+}
+
+TEST_F(AudioHandlerFixture, TheBeamFadesAsFastAtAnyFrameRateAndOnThroughAPause) {
+    // The beam channel's volume every 1/60 s while a beam fires for 0.2 s and after it has ended, in
+    // frames of 1/60 s divided by `split`.
+    auto fade = [&](int split) {
+        ah->beam->volume = 0.0f;
+        std::vector<float> volumes;
+        ah->playBeam();
+        for (int i = 0; i < 24; ++i) {
+            if (i == 12) ah->stopBeam();
+            engine.RunFrames(split, kFrame / split);
+            volumes.push_back(ah->beam->volume);
+        }
+        return volumes;
+    };
+    const std::vector<float> at60 = fade(1);
+    const std::vector<float> at120 = fade(2);
+    for (size_t i = 0; i < at60.size(); ++i) EXPECT_NEAR(at120[i], at60[i], 0.01f) << "at " << i << "/60 s";
+    EXPECT_NEAR(at60[5], 0.6f, 1e-4f);
+    EXPECT_EQ(at60.back(), 0.0f);
+
+    // A paused frame advances no game time, but the beam that ended as the game paused still dies away.
+    ah->playBeam();
+    engine.RunFrames(12);
+    engine.SetPaused(true);
+    ah->stopBeam();
+    engine.RunFrames(12);
+    EXPECT_EQ(ah->beam->volume, 0.0f);
+    EXPECT_FALSE(Sounding(ah->beam.get()));
+}

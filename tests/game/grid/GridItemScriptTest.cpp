@@ -126,16 +126,16 @@ TEST_F(Tile, DestroyInstantRaisesNoOnRemovedEvenWhileShrinking) {
     EXPECT_EQ(listener->removed, 0);
 }
 
-TEST_F(Tile, SpinsItsVisiblePartAboutItsOwnPositionByDegreesPerFrame) {
+TEST_F(Tile, SpinsItsVisiblePartAboutItsOwnPositionByDegreesPer60HzFrame) {
     tile->scaleAndEnable = false;  // a growing tile would carry the off-centre part with it
     tile->ROTATION_SPEED_Y = 90.0f;
     const glm::vec3 where = item->transform()->position();
     const glm::quat before = item->transform()->rotation();
     engine.Frame(1.0 / 60.0);
     EXPECT_NEAR(engine::AngleBetween(before, item->transform()->rotation()), glm::radians(90.0f), 1e-3f);
-    engine.Frame(1.0 / 20.0);
-    EXPECT_NEAR(engine::AngleBetween(before, item->transform()->rotation()), glm::radians(180.0f), 1e-3f)
-        << "a longer frame turns it no further";
+    engine.Frame(1.0 / 120.0);
+    EXPECT_NEAR(engine::AngleBetween(before, item->transform()->rotation()), glm::radians(135.0f), 1e-3f)
+        << "a frame half as long turns it half as far";
     EXPECT_NEAR(glm::distance(item->transform()->position(), where), 0.0f, 1e-5f);
 }
 

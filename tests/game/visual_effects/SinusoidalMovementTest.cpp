@@ -56,7 +56,7 @@ TEST_F(SwayFixture, PhaseAdvancesPerFrameAndWrapsToZeroOnlyPastAFullTurn) {
         sway->count = 0.0f;
         sway->MOVEMENT_SPEED = c.speed;
         for (float phase : c.phases) {
-            engine.Frame(0.5);  // the frame time plays no part
+            engine.Frame(1.0 / 60.0);
             ExpectPhase(phase, centre);
         }
     }

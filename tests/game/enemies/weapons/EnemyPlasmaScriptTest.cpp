@@ -97,3 +97,25 @@ TEST_F(EnemyPlasmaScriptTest, OverlappingShotsHurtTwiceAsFastAndTheBeamLastsUnti
     EXPECT_GE(total + 30, 120u);
     EXPECT_LE(total + 30, 122u);
 }
+
+TEST_F(EnemyPlasmaScriptTest, AShotDoesTheSameDamageAtAnyFrameRate) {
+    // The damage of one shot from start to end, fired at the start of a frame of this length.
+    auto shotDamage = [&](float power, double frame) {
+        game->hits.clear();
+        plasma->Power = power;
+        plasma->ShootFromTo(kFrom, kTo);
+        for (int frames = 0; !plasma->plasmaShots.empty() && frames < 400; ++frames) engine.Frame(frame);
+        EXPECT_TRUE(plasma->plasmaShots.empty());
+        float lost = 0.0f;
+        for (const fleet_testing::Hit& hit : game->hits) lost += hit.power;
+        return lost;
+    };
+    // A first level's plasma, and about that of level 30 (some 21 hull points a shot at 60 Hz).
+    for (float power : {0.05f, 0.35f}) {
+        SCOPED_TRACE(::testing::Message() << "power " << power);
+        const float at60 = shotDamage(power, 1.0 / 60.0);
+        EXPECT_NEAR(at60, power * 60.5f, power * 0.6f) << "60 or 61 frames of full power";
+        const float at120 = shotDamage(power, 1.0 / 120.0);
+        EXPECT_NEAR(at120 / at60, 1.0f, 0.01f) << at120 << " at 120 Hz against " << at60;
+    }
+}
