@@ -7,7 +7,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "game/Names.hpp"
-#include "game/visual_effects/FrameScale.hpp"
+#include "game/FrameScale.hpp"
 
 namespace game {
 

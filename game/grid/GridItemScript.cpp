@@ -9,7 +9,7 @@
 #include "engine/physics/Collider.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/visual_effects/CubicMovementScript.hpp"
-#include "game/visual_effects/FrameScale.hpp"
+#include "game/FrameScale.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
 #include "game/visual_effects/SinusoidalEffect.hpp"
 
-#include "game/visual_effects/FrameScale.hpp"
+#include "game/FrameScale.hpp"
 
 namespace game {
 

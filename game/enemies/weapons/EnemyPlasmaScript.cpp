@@ -6,7 +6,7 @@
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_game/TheGame.hpp"
-#include "game/visual_effects/FrameScale.hpp"
+#include "game/FrameScale.hpp"
 
 namespace game {
 
