@@ -436,6 +436,12 @@ engine::Routine TheGame::waitBeforeEndScreen() {
 }
 
 void TheGame::Rebirth() {
+    // A reward can arrive after the round was won (the boss's last explosion ended during the
+    // advertisement): the player keeps the win, and the win camera and popup are left alone.
+    if (won_) {
+        engine::Log("The round is already won; the reward brings no rebirth");
+        return;
+    }
     engine::Log("REBIRTH");
     dying_ = false;
     Show(GameOverCanvas, false);
