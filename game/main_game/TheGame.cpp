@@ -361,6 +361,9 @@ void TheGame::WonRound() {
         Show(GameOverCanvas, false);
     }
     dontReact = true;
+    // A rebirth still on its way back (the reward came just before the boss's last explosion) is dropped:
+    // it would build a new board under the win popup.
+    doRebirth = false;
     cameraToWinPosition = true;
     if (enemiesScript) {
         if (engine::Transform* last = enemiesScript->GetLastBlownEnemyTransform()) {

@@ -96,50 +96,61 @@ TEST_F(TheGameOutcome, WithNoEnemyLeftTheDefeatCameraKeepsItsTurn) {
     EXPECT_LT(engine::AngleBetween(game->transform()->rotation(), home), 1e-4f);
 }
 
-TEST(TheGameReward, ARewardEarnedAfterTheBossFellKeepsTheWin) {
+TEST(TheGameReward, ARewardThatMeetsTheWinKeepsTheWin) {
     // The boss is hit, the hull breaks before its explosions end, and the player watches the advertisement
-    // that the game-over screen offers; the boss's last explosion ends while it plays, and only then does
-    // the reward come.
-    engine::LogCapture log;
-    engine::Engine engine{BattleOptions(BattleLaunch(10))};
-    auto ads = std::make_shared<engine::ScriptedAds>();
-    engine.SetAds(ads);
-    content::RegisterAll(engine);
-    ASSERT_TRUE(content::OpenFirstScene(engine, "gamescene"));
-    ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
-    ASSERT_TRUE(ads->CompleteLoad());
-    game::TheGame* game = Battle();
-    ASSERT_TRUE(game->enemiesScript->BossLevel());
-    const int level = game->playerData->CURRENT_LEVEL;
+    // that the game-over screen offers. The boss's last explosion ends while it plays (the reward comes
+    // after the win), or just after it, while the camera is still on its way back for the rebirth.
+    for (bool winDuringRebirth : {false, true}) {
+        SCOPED_TRACE(winDuringRebirth ? "win during the rebirth" : "reward after the win");
+        engine::LogCapture log;
+        engine::Engine engine{BattleOptions(BattleLaunch(10))};
+        auto ads = std::make_shared<engine::ScriptedAds>();
+        engine.SetAds(ads);
+        content::RegisterAll(engine);
+        ASSERT_TRUE(content::OpenFirstScene(engine, "gamescene"));
+        ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
+        ASSERT_TRUE(ads->CompleteLoad());
+        game::TheGame* game = Battle();
+        ASSERT_TRUE(game->enemiesScript->BossLevel());
+        const int level = game->playerData->CURRENT_LEVEL;
 
-    auto* boss = game->enemiesScript->enemyFighters.at(0)->GetComponent<game::EnemyFighterShip>();
-    boss->GotHit(1e6f);
-    engine.RunFrames(2);
-    auto* bar = engine::GameObject::Find("PlayerHealthBar")->GetComponent<game::HealthBarScript>();
-    bar->DecreaseHealth(bar->currentHealth);
-    ASSERT_TRUE(RunUntil(engine, [&] { return Shown(game->GameOverCanvas); }, 5.0));
-    auto* screen = game->GameOverCanvas->GetComponent<game::GameOverScript>();
-    ASSERT_TRUE(Shown(screen->RewardButton));
-    engine.input().Click(CentreOf(screen->RewardButton.get()));
-    engine.RunFrames(2);
-    ASSERT_NE(ads->lastShown(), nullptr);
-    ASSERT_FALSE(game->roundWon()) << "the boss's explosions take longer than the defeat";
+        auto* boss = game->enemiesScript->enemyFighters.at(0)->GetComponent<game::EnemyFighterShip>();
+        boss->GotHit(1e6f);
+        engine.RunFrames(2);
+        auto* bar = engine::GameObject::Find("PlayerHealthBar")->GetComponent<game::HealthBarScript>();
+        bar->DecreaseHealth(bar->currentHealth);
+        ASSERT_TRUE(RunUntil(engine, [&] { return Shown(game->GameOverCanvas); }, 5.0));
+        auto* screen = game->GameOverCanvas->GetComponent<game::GameOverScript>();
+        ASSERT_TRUE(Shown(screen->RewardButton));
+        engine.input().Click(CentreOf(screen->RewardButton.get()));
+        engine.RunFrames(2);
+        ASSERT_NE(ads->lastShown(), nullptr);
+        ASSERT_FALSE(game->roundWon()) << "the boss's explosions take longer than the defeat";
 
-    ASSERT_TRUE(RunUntil(engine, [&] { return game->roundWon(); }, 20.0));
-    engine.RunFor(0.5);
-    ASSERT_TRUE(ads->EarnReward());
-    engine.RunFor(6.0);
+        if (winDuringRebirth) {
+            ASSERT_TRUE(ads->EarnReward());
+            engine.RunFor(0.5);
+            ASSERT_TRUE(game->doRebirth);
+            // The last step of the boss's explosions, brought forward into the camera's way back.
+            game->WonRound();
+        } else {
+            ASSERT_TRUE(RunUntil(engine, [&] { return game->roundWon(); }, 20.0));
+            engine.RunFor(0.5);
+            ASSERT_TRUE(ads->EarnReward());
+        }
+        engine.RunFor(6.0);
 
-    EXPECT_EQ(log.count("REBIRTH"), 0);
-    EXPECT_FALSE(game->doRebirth);
-    EXPECT_TRUE(Shown(game->WinCanvas));
-    EXPECT_FALSE(Shown(game->GameOverCanvas));
-    EXPECT_EQ(TileCount(*game->gameGrid), 0) << "no new board under the win popup";
-    EXPECT_TRUE(game->dontReact);
-    EXPECT_FALSE(Shown(game->ResetGridButton));
-    EXPECT_GT(glm::distance(game->transform()->position(), content::stage::kCameraPosition), 5.0f)
-        << "the camera stays on its way to the win view";
-    EXPECT_EQ(game->playerData->CURRENT_LEVEL, level + 1);
+        EXPECT_EQ(log.count("REBIRTH"), winDuringRebirth ? 1 : 0);
+        EXPECT_FALSE(game->doRebirth);
+        EXPECT_TRUE(Shown(game->WinCanvas));
+        EXPECT_FALSE(Shown(game->GameOverCanvas));
+        EXPECT_EQ(TileCount(*game->gameGrid), 0) << "no new board under the win popup";
+        EXPECT_TRUE(game->dontReact);
+        EXPECT_FALSE(Shown(game->ResetGridButton));
+        EXPECT_GT(glm::distance(game->transform()->position(), content::stage::kCameraPosition), 5.0f)
+            << "the camera stays on its way to the win view";
+        EXPECT_EQ(game->playerData->CURRENT_LEVEL, level + 1);
+    }
 }
 
 TEST(TheGameFleet, ABattleWhoseShipsAreAllUnknownIsWonAtOnce) {
