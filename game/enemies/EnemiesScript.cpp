@@ -4,6 +4,8 @@
 #include <array>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -153,15 +155,19 @@ void EnemiesScript::CreateEnemies(int currentLevel) {
         engine::Log("Level {} lists {} enemies but the fleet has {} places; the rest stay home", level, count,
                     kFormation.size());
     }
-    const int placed = std::min(count, int(kFormation.size()));
-    for (int i = 0; i < placed; ++i) {
+    const int places = std::min(count, int(kFormation.size()));
+    // Ships the fleet cannot build are gathered, so a level costs one line however many records are bad.
+    std::vector<std::string> leftOut;
+    auto leaveOut = [&](std::string why) {
+        if (std::ranges::find(leftOut, why) == leftOut.end()) leftOut.push_back(std::move(why));
+    };
+    for (int i = 0; i < places; ++i) {
         const Enemy& record = currentEnemies[i];
         const std::string path = TemplatePath(record.Type);
-        // Asked quietly first, so a missing ship costs one line that says what the fleet did about it.
+        // Asked quietly first, so a missing ship only adds to that line.
         const engine::Template* shipTemplate = engine::Engine::Current().resources().FindTemplate(path);
         if (!shipTemplate) {
-            engine::Log("No ship template \"{}\" for enemy type {} of level {}; that enemy is left out", path,
-                        record.Type, level);
+            leaveOut("no ship template \"" + path + "\" for enemy type " + std::to_string(record.Type));
             continue;
         }
         const bool boss = IsBossType(record.Type);
@@ -170,7 +176,7 @@ void EnemiesScript::CreateEnemies(int currentLevel) {
         GameObject* go = engine::Instantiate(*shipTemplate);
         auto* ship = go->GetComponent<EnemyFighterShip>();
         if (!ship) {
-            engine::Log("Ship template \"{}\" carries no EnemyFighterShip; that enemy is left out", path);
+            leaveOut("ship template \"" + path + "\" carries no EnemyFighterShip");
             engine::Object::Destroy(go);
             continue;
         }
@@ -214,6 +220,12 @@ void EnemiesScript::CreateEnemies(int currentLevel) {
         t->localScale = glm::vec3(boss ? kBossScale : kFighterScale);
         enemyFighters.emplace_back(go);
     }
+    const std::string why = leftOut.empty() ? "it lists none" : fmt::format("{}", fmt::join(leftOut, ", "));
+    if (enemyFighters.empty()) {
+        engine::Log("Level {} places no enemy ship ({}); the round is won at once", level, why);
+    } else if (!leftOut.empty()) {
+        engine::Log("Level {}: {}; those enemies are left out", level, why);
+    }
     StartRoutine(BringUpEnemies());
 }
 
@@ -224,6 +236,9 @@ engine::Routine EnemiesScript::BringUpEnemies() {
     } else {
         engine::Log("The fleet is up but no battle controller is on \"Main Camera\"");
     }
+    // A fleet with nothing placed (a level whose ships are all unknown) could never be beaten: with no
+    // enemy in the sky the round is won, so a broken level never bars the way to the next one.
+    if (enemyFighters.empty()) reportWonRound();
 }
 
 void EnemiesScript::StopFighting() {

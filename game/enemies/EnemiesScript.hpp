@@ -37,7 +37,8 @@ public:
     // Step counter of the boss explosion sequence.
     int explosions = 0;
 
-    // Builds the fleet of the level with that index and starts bringing it up.
+    // Builds the fleet of the level with that index and starts bringing it up. Records it cannot build are
+    // left out, with one log line for the level.
     void CreateEnemies(int currentLevel);
     // The player's ship is destroyed: every ship stops firing.
     void StopFighting();
@@ -60,7 +61,8 @@ public:
     engine::GameObject* getMostPowerfulFighterGO() const;
     engine::GameObject* getWeakestFighterGO() const;
 
-    // 1.5 s after creation the battle controller hears that the fleet is up.
+    // 1.5 s after creation the battle controller hears that the fleet is up; a fleet that placed no ship
+    // (every record of the level unknown) has the round won right after.
     engine::Routine BringUpEnemies();
     // One step of a boss's six-step explosion; each step starts the next.
     engine::Routine instantiateMultipleExplosions(engine::Ref<engine::GameObject> go);

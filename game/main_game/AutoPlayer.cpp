@@ -13,6 +13,7 @@
 #include "game/grid/GridItemScript.hpp"
 #include "game/main_game/GameOverScript.hpp"
 #include "game/main_game/TheGame.hpp"
+#include "game/main_game/WinScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/PlayerScript.hpp"
 
@@ -89,8 +90,15 @@ engine::Routine AutoPlayer::play() {
     if (!game) co_return;
 
     if (Shown(game->WinCanvas)) {
-        if (!pressedContinue_) clickUi(Child(game->WinCanvas, kContinueButton));
-        pressedContinue_ = true;
+        // The popup types its message a letter at a time: continue only once it is all there and has
+        // had a moment to be read.
+        auto* win = game->WinCanvas->GetComponent<WinScript>();
+        if (!pressedContinue_ && win && win->MessageTyped()) {
+            pressedContinue_ = true;
+            co_await engine::WaitSeconds{READ_SECONDS};
+            game = game_.get();
+            if (game && Shown(game->WinCanvas)) clickUi(Child(game->WinCanvas, kContinueButton));
+        }
     } else if (Shown(game->GameOverCanvas)) {
         auto* screen = game->GameOverCanvas->GetComponent<GameOverScript>();
         if (screen && Shown(screen->RewardButton)) {

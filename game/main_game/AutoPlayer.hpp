@@ -19,9 +19,10 @@ class TheGame;
 // the battle benchmark. Whenever the battle's input is open it makes the move that clears the most tiles
 // (ties towards laser and slot tiles while enemies live, towards repair tiles when the hull is low),
 // touches a waiting special tile, and presses the reset button when no swap makes a run. On the win popup
-// it presses continue once; on the game-over screen it takes the rewarded continue when offered and
-// otherwise presses retry once. Every press is a click fed into the engine's input at the screen point
-// of the tile or button, so the ray casts, the selection and the buttons run as for a player.
+// it presses continue once, READ_SECONDS after the whole message has been typed; on the game-over screen
+// it takes the rewarded continue when offered and otherwise presses retry once. Every press is a click
+// fed into the engine's input at the screen point of the tile or button, so the ray casts, the selection
+// and the buttons run as for a player.
 class AutoPlayer : public engine::Component {
 public:
     // Names of the outcome screens' buttons it presses.
@@ -30,6 +31,8 @@ public:
     // Pause between two decisions, and between the two clicks of a swap.
     float THINK_SECONDS = 0.25f;
     float CLICK_SECONDS = 0.05f;
+    // How long the typed win message stays on screen before continue is pressed.
+    float READ_SECONDS = 1.0f;
 
     void Start() override;
 

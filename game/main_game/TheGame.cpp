@@ -362,6 +362,9 @@ void TheGame::WonRound() {
         Show(GameOverCanvas, false);
     }
     dontReact = true;
+    // A rebirth still on its way back (the reward came just before the boss's last explosion) is dropped:
+    // it would build a new board under the win popup.
+    doRebirth = false;
     cameraToWinPosition = true;
     if (enemiesScript) {
         if (engine::Transform* last = enemiesScript->GetLastBlownEnemyTransform()) {
@@ -437,6 +440,12 @@ engine::Routine TheGame::waitBeforeEndScreen() {
 }
 
 void TheGame::Rebirth() {
+    // A reward can arrive after the round was won (the boss's last explosion ended during the
+    // advertisement): the player keeps the win, and the win camera and popup are left alone.
+    if (won_) {
+        engine::Log("The round is already won; the reward brings no rebirth");
+        return;
+    }
     engine::Log("REBIRTH");
     dying_ = false;
     Show(GameOverCanvas, false);

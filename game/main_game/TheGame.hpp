@@ -102,7 +102,7 @@ public:
     virtual void Died();
     // No enemy is left.
     virtual void WonRound();
-    // A rewarded ad was watched: the battle goes on.
+    // A rewarded ad was watched: the battle goes on, unless the round has been won meanwhile.
     virtual void Rebirth();
     // The win popup's buttons.
     void ContinueToNextRound();

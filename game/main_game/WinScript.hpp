@@ -26,6 +26,8 @@ public:
     void Start() override;
     // Starts typing a new message.
     void UpdateWinText(const std::string& text);
+    // Whether a message has been given and every letter of it is on the label.
+    bool MessageTyped() const { return !winString.empty() && charIndex >= int(winString.size()); }
     engine::Routine winTextUpdate();
 };
 

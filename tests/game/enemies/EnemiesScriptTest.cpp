@@ -323,7 +323,11 @@ TEST_F(EnemiesScriptTest, ALevelBeyondTheFleetsLimitsPlacesWhatItCanWithOneLine)
         {"unknown type",
          {Fighter(), game::Enemy(42, 50, 1, 2, 1, 1), Fighter()},
          2,
-         "No ship template \"Enemies/Fighter42\""},
+         "no ship template \"Enemies/Fighter42\""},
+        {"two unknown types",
+         {game::Enemy(42, 50, 1, 2, 1, 1), Fighter(), game::Enemy(43, 50, 1, 2, 1, 1)},
+         1,
+         "\"Enemies/Fighter42\" for enemy type 42, no ship template \"Enemies/Fighter43\""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,6 +351,38 @@ TEST_F(EnemiesScriptTest, ALevelBeyondTheFleetsLimitsPlacesWhatItCanWithOneLine)
     auto* f = GameObject::Create("Fleet")->AddComponent<game::EnemiesScript>();
     f->CreateEnemies(99);
     EXPECT_EQ(f->enemyFighters.size(), 5u);
+}
+
+TEST_F(EnemiesScriptTest, AFleetWithNothingPlacedWinsTheRoundOnceItWouldBeUp) {
+    struct Case {
+        const char* name;
+        std::vector<game::Enemy> records;
+    };
+    const std::vector<Case> cases = {
+        {"every type unknown",
+         {game::Enemy(42, 50, 1, 2, 1, 1), game::Enemy(43, 50, 1, 2, 1, 1), game::Enemy(42, 50, 1, 2, 1, 1)}},
+        {"no record", {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        SetLevel(c.records);
+        game->created.clear();
+        game->won.clear();
+        auto* f = GameObject::Create("Fleet")->AddComponent<game::EnemiesScript>();
+        engine::LogCapture log;
+        f->CreateEnemies(0);
+        EXPECT_TRUE(f->enemyFighters.empty());
+        engine.RunFor(1.45, kFrame);
+        EXPECT_TRUE(game->won.empty()) << "won before the fleet would be up";
+        engine.RunFor(5.0, kFrame);
+        ASSERT_EQ(game->created.size(), 1u);
+        ASSERT_EQ(game->won.size(), 1u);
+        EXPECT_NEAR(game->won[0], game->created[0], kFrame);
+        EXPECT_EQ(log.count("the round is won at once"), 1);
+        EXPECT_EQ(log.lines().size(), 1u) << "one line for the level, not one per record";
+        engine::Object::Destroy(f->gameObject());
+        engine.Frame(kFrame);
+    }
 }
 
 TEST_F(EnemiesScriptTest, AProfileWithoutCatalogueGetsOneAndLevelOneIsBuilt) {
