@@ -40,6 +40,9 @@ TEST(CommandLine, BadOptionsSayWhatIsWrongAndExitWithTwo) {
         {"--size 540", "--size"},   {"--fps -1", "--fps"},         {"--log-level chatty", "--log-level"},
         {"--seed -1", "--seed"},    {"--level 0", "--level"},      {"--level 31", "--level"},
         {"--level ten", "--level"}, {"--ads maybe", "--ads"},
+        // A window larger than any screen would only ask for gigabytes of frame buffers.
+        {"--size 99999x99999", "at most 8192x8192"}, {"--size 540x8193", "at most 8192x8192"},
+        {"--scene nowhere", "nowhere"},
     };
     for (const Case& c : cases) {
         ShellRun run = Starboard(std::string("--headless ") + c.arguments);
@@ -75,10 +78,33 @@ TEST(CommandLine, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
     fs::remove_all(dir);
 }
 
-TEST(CommandLine, AnUnknownSceneIsRefused) {
-    ShellRun run = Starboard("--headless --frames 5 --scene nowhere");
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find("nowhere"), std::string::npos) << run.output;
+TEST(CommandLine, TheLargestWindowIsAccepted) {
+    ShellRun run = Starboard("--headless --frames 1 --size 8192x8192");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// A value is printed as typed but for its control characters, which could clear the terminal or make a
+// line of their own that looks like the game's.
+TEST(CommandLine, ControlCharactersInAValueArePrintedEscaped) {
+    struct Case {
+        const char* option;
+        const char* value;  // for printf in the shell
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"--log-level", "\\033[2J", "\\x1b[2J"},
+        {"--size", "9x9\\nRan 60 headless frames", "9x9\\nRan 60 headless frames"},
+        {"--scene", "a\\tb\\rc\\001", "a\\tb\\rc\\x01"},
+        {"--frames", "\\0339", "\\x1b9"},
+    };
+    for (const Case& c : cases) {
+        ShellRun run = Starboard(std::string("--headless ") + c.option + " \"$(printf '" + c.value + "')\"");
+        EXPECT_EQ(run.exitCode, 2) << c.option << ": " << run.output;
+        EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.option << ": " << run.output;
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << c.option << ": " << run.output;
+        EXPECT_EQ(run.output.find('\r'), std::string::npos) << c.option << ": " << run.output;
+        EXPECT_EQ(run.output.find("\nRan 60"), std::string::npos) << c.option << ": " << run.output;
+    }
 }
 
 TEST(CommandLine, TheBattleSettingsAndTheAdvertisingModeReachTheGame) {
