@@ -50,7 +50,12 @@ bool IsDamage(int rc) {
 // name taken by an index or a view, other columns, no key constraint): such a file can never hold our rows.
 bool IsForeignSchema(int rc) { return (rc & 0xff) == SQLITE_ERROR; }
 
-// quick_check reports one problem per line, possibly a hundred of them; the log gets one line.
+// The check a file passes before its rows are trusted. Not quick_check: only integrity_check compares the
+// key index with the table, and a save through an index that disagrees with it writes a key into another
+// key's row (the money saved under a damaged "Money" would never be read back).
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check";
+
+// integrity_check reports one problem per line, possibly a hundred of them; the log gets one line.
 std::string OneLine(std::string text) {
     constexpr std::size_t kMaxLength = 200;
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -336,13 +341,13 @@ void PrefsStore::OpenReadOnly(const std::string& reason) {
         sqlite3_busy_timeout(db_, kBusyTimeoutMs);
         std::string check;
         Run(db_, "PRAGMA ignore_check_constraints=ON");
-        rc = Run(db_, "PRAGMA quick_check", &check);
-        if (rc != SQLITE_OK) problem = std::string("quick_check failed: ") + sqlite3_errmsg(db_);
+        rc = Run(db_, kIntegrityCheck, &check);
+        if (rc != SQLITE_OK) problem = std::string("integrity_check failed: ") + sqlite3_errmsg(db_);
         Run(db_, "PRAGMA ignore_check_constraints=OFF");
         if (rc != SQLITE_OK) {
             result = IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
         } else if (check != "ok") {
-            problem = "quick_check reports: " + OneLine(check);
+            problem = "integrity_check reports: " + OneLine(check);
             result = OpenResult::Damaged;
         } else {
             result = ReadRows(problem);
@@ -384,16 +389,16 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
     sqlite3_busy_timeout(db_, kBusyTimeoutMs);
 
     // Everything up to the journal switch only reads (or creates the table in a file that lacks it), so a
-    // file found unusable is moved aside with the bytes it had. Opening reads nothing; quick_check is the
-    // first look at the header, so a file of foreign bytes shows up there.
+    // file found unusable is moved aside with the bytes it had. Opening reads nothing; integrity_check is
+    // the first look at the header, so a file of foreign bytes shows up there.
     // Rows breaking the kind CHECK are a foreign writer's doing and are skipped when loading; with checks
-    // ignored, quick_check reports only damage to the file itself.
+    // ignored, integrity_check reports only damage to the file itself.
     if ((rc = Run(db_, "PRAGMA ignore_check_constraints=ON")) != SQLITE_OK) return failure(rc, "pragma");
     std::string check;
-    if ((rc = Run(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return failure(rc, "quick_check");
+    if ((rc = Run(db_, kIntegrityCheck, &check)) != SQLITE_OK) return failure(rc, "integrity_check");
     if ((rc = Run(db_, "PRAGMA ignore_check_constraints=OFF")) != SQLITE_OK) return failure(rc, "pragma");
     if (check != "ok") {
-        problem = "quick_check reports: " + OneLine(check);
+        problem = "integrity_check reports: " + OneLine(check);
         return OpenResult::Damaged;
     }
     if ((rc = Run(db_, kCreateTable)) != SQLITE_OK) return failure(rc, "creating the prefs table", true);
