@@ -97,8 +97,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 
     std::smatch size;
     if (!std::regex_match(options.size, size, std::regex(R"((\d{2,5})x(\d{2,5}))")))
-        return UsageError("--size: expected WxH, such as 540x960, not '" + EscapeControlCharacters(options.size) +
-                          "'");
+        return UsageError("--size: expected WxH, such as 540x960, not '" +
+                          EscapeControlCharacters(options.size) + "'");
     options.width = std::stoi(size[1]);
     options.height = std::stoi(size[2]);
     if (options.width > kMaxWindowSide || options.height > kMaxWindowSide) {

@@ -48,7 +48,8 @@ std::filesystem::path PlayerSaveFolder() {
     const char* home = std::getenv("HOME");
     std::string fromUserDatabase;
     if (!Absolute(home)) {
-        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir) fromUserDatabase = user->pw_dir;
+        if (const passwd* user = ::getpwuid(::getuid()); user && user->pw_dir)
+            fromUserDatabase = user->pw_dir;
         home = fromUserDatabase.c_str();
     }
     std::filesystem::path folder = SaveFolder(std::getenv("XDG_DATA_HOME"), home);

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameRun.hpp"
+#include "tests/support/TempDir.hpp"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -171,4 +172,20 @@ TEST(CommandLine, ABattlePickedByLevelNeverTouchesThePlayersProfile) {
     EXPECT_EQ(player.exitCode, 0) << player.output;
     EXPECT_TRUE(fs::exists(profile)) << "a player's run keeps its profile there";
     fs::remove_all(home);
+}
+
+TEST(CommandLine, AnEmptyOrRelativeDataHomeKeepsTheSaveInTheHomeFolder) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const char* dataHome : {"", "relative"}) {
+        SCOPED_TRACE(dataHome);
+        TempDir dir;
+        const fs::path home = dir / "home";
+        // Started in `dir`, where a relative data folder would land.
+        ShellRun run = Shell("cd " + dir.path().string() + " && " + kXvfb + "env XDG_DATA_HOME=" + dataHome +
+                             " HOME=" + home.string() + " ASAN_OPTIONS=detect_leaks=0 " + STARBOARD_BINARY +
+                             " --mute --no-analytics --frames 3");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(fs::exists(home / ".local/share/Starboard/Starboard/prefs.sqlite3")) << run.output;
+        EXPECT_FALSE(fs::exists(dir / "relative")) << "the save went where the game was started";
+    }
 }

@@ -70,5 +70,6 @@ TEST(Options, AUsageErrorSaysWhatIsWrongOnStandardError) {
 }
 
 TEST(Options, ControlCharactersAreEscapedAndTheRestKept) {
-    EXPECT_EQ(app::EscapeControlCharacters("a\n\t\r\x1b[2J\x01\x7f" "é ok"), "a\\n\\t\\r\\x1b[2J\\x01\\x7fé ok");
+    EXPECT_EQ(app::EscapeControlCharacters("a\n\t\r\x1b[2J\x01\x7f ok é"),
+              "a\\n\\t\\r\\x1b[2J\\x01\\x7f ok é");
 }

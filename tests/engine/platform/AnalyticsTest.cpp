@@ -1,11 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <fstream>
 #include <functional>
 #include <string>
 
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -108,5 +107,6 @@ TEST(Analytics, AFifoBeingReadGetsNoLine) {
 }
 
 TEST(Analytics, EventTextIsEscaped) {
-    EXPECT_EQ(engine::SessionStartEvent("t", "1\"2"), R"({"event":"session_start","time":"t","version":"1\"2"})");
+    EXPECT_EQ(engine::SessionStartEvent("t", "1\"2"),
+              R"({"event":"session_start","time":"t","version":"1\"2"})");
 }

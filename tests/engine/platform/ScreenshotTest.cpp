@@ -1,10 +1,10 @@
-#include <gtest/gtest.h>
-
 #include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
+
+#include <gtest/gtest.h>
 
 #include "engine/platform/Screenshot.hpp"
 #include "tests/support/TempDir.hpp"
