@@ -45,11 +45,14 @@ constexpr const char* kProfileKeys[] = {"UnlockedLevels",
 class Folder {
 public:
     Folder() {
-        // In memory where the system has such a folder: every save waits for its fsync, which on a disk
-        // would cap the fuzzer at a few dozen inputs a second.
+        // TMPDIR when given (scripts/fuzz gives one it removes at the end, as a job stopped at the time
+        // limit leaves its folder behind), else memory where the system has such a folder: every save
+        // waits for its fsync, which on a disk caps the fuzzer at a few dozen inputs a second.
         std::error_code ec;
-        const fs::path base =
-            fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+        const char* given = std::getenv("TMPDIR");
+        const fs::path base = given && *given                    ? fs::path(given)
+                              : fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm")
+                                                                 : fs::temp_directory_path();
         std::string pattern = (base / "starboard-fuzz-prefs-XXXXXX").string();
         if (!::mkdtemp(pattern.data())) std::abort();
         path_ = pattern;

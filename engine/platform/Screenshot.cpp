@@ -89,8 +89,8 @@ std::string TimestampedScreenshotName(std::time_t when, int take) {
     return name + ".png";
 }
 
-std::filesystem::path WriteNewPng(const std::filesystem::path& folder, std::time_t when, int width, int height,
-                                  const std::vector<uint8_t>& rgba, std::string* error) {
+std::filesystem::path WriteNewPng(const std::filesystem::path& folder, std::time_t when, int width,
+                                  int height, const std::vector<uint8_t>& rgba, std::string* error) {
     const std::vector<uint8_t> png = EncodePng(width, height, rgba, error);
     if (png.empty()) return {};
     for (int take = 1; take <= kTakesPerSecond; ++take) {

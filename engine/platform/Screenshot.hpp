@@ -20,7 +20,7 @@ std::string TimestampedScreenshotName(std::time_t when, int take = 1);
 // Writes the picture as a new file in `folder` named for `when` (F12), never replacing a file nor
 // following a link: a name already taken by anything goes to the next take. The path written, or empty
 // with `error` set.
-std::filesystem::path WriteNewPng(const std::filesystem::path& folder, std::time_t when, int width, int height,
-                                  const std::vector<uint8_t>& rgba, std::string* error);
+std::filesystem::path WriteNewPng(const std::filesystem::path& folder, std::time_t when, int width,
+                                  int height, const std::vector<uint8_t>& rgba, std::string* error);
 
 }  // namespace engine
