@@ -7,14 +7,14 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <regex>
 #include <sstream>
 #include <string>
 
-#include <CLI/CLI.hpp>
 #include <SDL.h>
 #include <unistd.h>
 
+#include "app/Options.hpp"
+#include "app/SaveFolder.hpp"
 #include "content/Content.hpp"
 #include "content/scenes/StartupScene.hpp"
 #include "engine/audio/sdl/SdlAudio.hpp"
@@ -30,31 +30,10 @@
 
 namespace {
 
-struct Options {
-    bool headless = false;
-    std::optional<int> frames;
-    std::optional<uint32_t> seed;
-    std::string prefs;
-    std::string scene;
-    std::string screenshot;
-    std::string size = "540x960";
-    int fps = 60;
-    bool mute = false;
-    bool noAnalytics = false;
-    bool reportFrameTime = false;
-    bool fixedStep = false;
-    std::string logLevel = "info";
-    std::string ads = "local";
-    std::optional<int> level;
-    bool autoplay = false;
-    int width = 540;
-    int height = 960;
-};
+using app::Options;
 
-constexpr int kUsageError = 2;
-
-// Set by SIGINT and SIGTERM: the run ends before its next frame as if the player had closed the window,
-// so the game hears that it is quitting and saves.
+// Set by SIGINT, SIGTERM and SIGHUP (the terminal or the session went away): the run ends before its
+// next frame as if the player had closed the window, so the game hears that it is quitting and saves.
 volatile std::sig_atomic_t gStopRequested = 0;
 
 void RequestStop(int) { gStopRequested = 1; }
@@ -66,6 +45,7 @@ void CatchStopSignals() {
     action.sa_flags = SA_RESTART;
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
     // SDL would otherwise turn the signals into a quit event of its own, only while its events run.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
@@ -85,7 +65,8 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
     engineOptions.analytics = !options.noAnalytics;
     // What the game reads by name: the battle's level and demo mode, the advertising mode.
     if (options.level) engineOptions.settings["level"] = std::to_string(*options.level);
-    if (options.autoplay) engineOptions.settings["autoplay"] = "1";
+    // Built as a string: GCC 12 warns wrongly (-Wrestrict) about assigning the literal here.
+    if (options.autoplay) engineOptions.settings["autoplay"] = std::string(1, '1');
     engineOptions.settings["ads"] = options.ads;
     return engineOptions;
 }
@@ -153,6 +134,14 @@ void InstallAnalytics(engine::Engine& engine) {
         options.prefsPath.parent_path() / "analytics.jsonl", STARBOARD_VERSION));
 }
 
+// The scene the run opens, or none (logged) when no scene of that name is registered: a usage error.
+std::optional<std::string> FirstScene(const engine::Engine& engine, const Options& options) {
+    std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
+    if (engine.HasScene(scene)) return scene;
+    engine::LogError("Scene \"{}\" does not exist", app::EscapeControlCharacters(scene));
+    return std::nullopt;
+}
+
 int RunHeadless(const Options& options) {
     engine::EngineOptions engineOptions = EngineOptionsFor(options);
     // Headless runs are for tests and tools: they keep preferences in memory unless given a file, so they
@@ -165,8 +154,9 @@ int RunHeadless(const Options& options) {
     InstallAds(engine, options);
     engine.AddFrameService(std::make_shared<StartupTimer>(options.reportFrameTime));
     content::RegisterAll(engine);
-    std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
-    if (!content::OpenFirstScene(engine, scene)) return 1;
+    std::optional<std::string> scene = FirstScene(engine, options);
+    if (!scene) return app::kUsageError;
+    if (!content::OpenFirstScene(engine, *scene)) return 1;
     if (!options.screenshot.empty())
         engine::LogWarning("--screenshot needs a window; headless runs draw nothing");
     int frames = options.frames.value_or(60);
@@ -195,14 +185,12 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
-// The player's preference file in SDL's per-user folder, unless --prefs names another.
+// The player's preference file in their own save folder, unless --prefs names another.
 std::filesystem::path PlayerPrefsPath(const Options& options) {
     if (!options.prefs.empty()) return options.prefs;
-    char* folder = SDL_GetPrefPath("Starboard", "Starboard");
-    if (!folder) return {};
-    std::filesystem::path path = std::filesystem::path(folder) / "prefs.sqlite3";
-    SDL_free(folder);
-    return path;
+    std::filesystem::path folder = app::PlayerSaveFolder();
+    if (folder.empty()) return {};
+    return folder / "prefs.sqlite3";
 }
 
 int RunWindowed(const Options& options) {
@@ -222,11 +210,8 @@ int RunWindowed(const Options& options) {
     InstallAds(engine, options);
     engine.AddFrameService(std::make_shared<StartupTimer>(options.reportFrameTime));
     content::RegisterAll(engine);
-    std::string scene = options.scene.empty() ? content::kStartScene : options.scene;
-    if (!engine.HasScene(scene)) {
-        engine::LogError("Scene \"{}\" does not exist", scene);
-        return 1;
-    }
+    std::optional<std::string> scene = FirstScene(engine, options);
+    if (!scene) return app::kUsageError;
 
     engine::WindowOptions windowOptions;
     windowOptions.width = options.width;
@@ -256,7 +241,7 @@ int RunWindowed(const Options& options) {
         return 1;
     }
     // The scene is built once the window exists, so it sees the real screen size.
-    if (!content::OpenFirstScene(engine, scene)) return 1;
+    if (!content::OpenFirstScene(engine, *scene)) return 1;
     int code = window->Run();
     window.reset();
     return code;
@@ -265,59 +250,11 @@ int RunWindowed(const Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    Options options;
-    CLI::App app{"Starboard: a match-3 space battle"};
-    app.add_flag("--headless", options.headless, "Run without a window or sound (tests and tools)");
-    app.add_option("--frames", options.frames, "Stop after N frames (headless: 60 by default)");
-    app.add_option("--seed", options.seed, "Seed of the random numbers");
-    app.add_option("--prefs", options.prefs, "Preference file to use instead of the player's own");
-    app.add_option("--scene", options.scene, "Scene to open instead of the start-up scene");
-    app.add_option("--screenshot", options.screenshot,
-                   "Write a PNG of the last frame (--frames, 60 by default) to PATH and exit");
-    app.add_option("--size", options.size, "Window size WxH (default 540x960)");
-    app.add_option("--fps", options.fps, "Frame rate cap when vsync does not pace (0: unpaced)");
-    app.add_flag("--mute", options.mute, "No sound");
-    app.add_flag("--no-analytics", options.noAnalytics, "Do not record the session-start event");
-    app.add_flag(
-        "--fixed-step", options.fixedStep,
-        "Advance a 60th of a second of game time per frame, as headless runs do (repeatable screenshots)");
-    app.add_flag("--report-frame-time", options.reportFrameTime,
-                 "Print the mean frame time (work per frame, without pacing) at exit");
-    app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
-        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
-    app.add_option("--ads", options.ads,
-                   "Rewarded ads: local (a card inside the game), fail (none load) or off")
-        ->check(CLI::IsMember({"local", "fail", "off"}));
-    app.add_option("--level", options.level,
-                   "With --scene gamescene: the battle's level number, 1 to 30 (keeps preferences in memory "
-                   "unless --prefs is given)")
-        ->check(CLI::Range(1, 30));
-    app.add_flag("--autoplay", options.autoplay, "With --scene gamescene: the ship plays itself (a demo)");
-
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        app.exit(e);
-        return kUsageError;
-    }
-    if (options.frames && *options.frames < 0) {
-        std::fprintf(stderr, "--frames: expected a count of 0 or more, not %d\n", *options.frames);
-        return kUsageError;
-    }
-    if (options.fps < 0) {
-        std::fprintf(stderr, "--fps: expected 0 (unpaced) or a rate, not %d\n", options.fps);
-        return kUsageError;
-    }
-
-    std::smatch size;
-    if (!std::regex_match(options.size, size, std::regex(R"((\d{2,5})x(\d{2,5}))"))) {
-        std::fprintf(stderr, "--size: expected WxH, such as 540x960, not '%s'\n", options.size.c_str());
-        return kUsageError;
-    }
-    options.width = std::stoi(size[1]);
-    options.height = std::stoi(size[2]);
+    const app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
+    std::fputs(commandLine.output.c_str(), stdout);
+    std::fputs(commandLine.error.c_str(), stderr);
+    if (!commandLine.options) return commandLine.exitCode;
+    const Options& options = *commandLine.options;
     engine::SetLogLevel(options.logLevel);
     CatchStopSignals();
 

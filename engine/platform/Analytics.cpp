@@ -1,10 +1,14 @@
 #include "engine/platform/Analytics.hpp"
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <ctime>
-#include <fstream>
 
+#include <fcntl.h>
 #include <fmt/format.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "engine/core/Log.hpp"
 
@@ -36,6 +40,25 @@ std::string JsonEscape(const std::string& s) {
     return out;
 }
 
+// Appends `line` to `file` when it is a regular file of its own (or can be made one): never through a
+// link, whose target could be any file of the player's, and never into a FIFO or a device, where the open
+// or the write could wait for ever and hold up the exit.
+void AppendLine(const std::filesystem::path& file, const std::string& line) {
+    const int fd =
+        ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        LogWarning("Analytics: could not write to {}: {}", file.string(), std::strerror(errno));
+        return;
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        LogWarning("Analytics: {} is not a regular file; nothing written", file.string());
+    } else if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) {
+        LogWarning("Analytics: could not write to {}: {}", file.string(), std::strerror(errno));
+    }
+    ::close(fd);
+}
+
 }  // namespace
 
 std::string SessionStartEvent(const std::string& isoTime, const std::string& version) {
@@ -53,12 +76,8 @@ void LocalAnalytics::Initialize() { initialised_ = true; }
 void LocalAnalytics::StartDataCollection() {
     if (!initialised_ || file_.empty()) return;
     Flush();
-    std::string line = SessionStartEvent(NowIso(), version_);
-    pending_ = std::async(std::launch::async, [file = file_, line] {
-        std::ofstream out(file, std::ios::app);
-        if (out) out << line << '\n';
-        if (!out) LogWarning("Analytics: could not write to {}", file.string());
-    });
+    std::string line = SessionStartEvent(NowIso(), version_) + "\n";
+    pending_ = std::async(std::launch::async, [file = file_, line] { AppendLine(file, line); });
 }
 
 void LocalAnalytics::Flush() {

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <ctime>
 #include <optional>
 #include <string>
 
@@ -241,9 +242,14 @@ int GameWindow::Run() {
 
         // Pictures are read back before the swap, while the back buffer still holds this frame.
         if (screenshot) {
-            std::string name = TimestampedScreenshotName(), error;
-            if (SaveScreenshot(name, &error)) {
-                Log("Screenshot saved to {}", std::filesystem::absolute(name).string());
+            // A new file in the current folder each time: an earlier screenshot is never replaced.
+            const glm::ivec2 size = drawableSize();
+            std::string error;
+            const std::filesystem::path written =
+                WriteNewPng({}, std::time(nullptr), size.x, size.y, GlesRenderer::ReadScreen(size.x, size.y),
+                            &error);
+            if (!written.empty()) {
+                Log("Screenshot saved to {}", std::filesystem::absolute(written).string());
             } else {
                 LogError("Screenshot failed: {}", error);
             }

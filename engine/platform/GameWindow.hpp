@@ -41,7 +41,7 @@ struct WindowOptions {
 // The game's window: an SDL2 window with an OpenGL ES 3.0 context and the GLES renderer installed in the
 // engine, and the real-time loop that feeds SDL's events to the engine's input, runs a frame, swaps and
 // paces. It tells the engine's ApplicationEvents when the player quits (the window's close, SDL_QUIT, a
-// stop signal), when the app goes to the background and when the window loses focus. F12 saves a
+// stop signal), when the app goes to the background and when the window loses focus. F12 saves a new
 // screenshot in the current folder. The window has to go before the engine: it puts the
 // null renderer back while its context still exists.
 class GameWindow {

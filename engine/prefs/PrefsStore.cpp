@@ -43,7 +43,7 @@ constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 // moment, short enough that a stuck lock only delays one Save() before it reports failure.
 constexpr int kBusyTimeoutMs = 1000;
 
-// A statement of ours takes a few thousand VM steps (a quick_check of a few thousand rows, a save of every
+// A statement of ours takes a few thousand VM steps (an integrity check of a few thousand rows, a save of every
 // key); anything running a hundred times longer is something the file brought and is stopped.
 constexpr int kWorkStep = 1000;
 constexpr int kWorkLimit = 20000;
@@ -76,7 +76,12 @@ bool IsDamage(int rc) {
 // name taken by an index or a view, other columns, no key constraint): such a file can never hold our rows.
 bool IsForeignSchema(int rc) { return (rc & 0xff) == SQLITE_ERROR; }
 
-// quick_check reports one problem per line, possibly a hundred of them; the log gets one line.
+// The check a file passes before its rows are trusted. Not quick_check: only integrity_check compares the
+// key index with the table, and a save through an index that disagrees with it writes a key into another
+// key's row (the money saved under a damaged "Money" would never be read back).
+constexpr const char* kIntegrityCheck = "PRAGMA integrity_check";
+
+// integrity_check reports one problem per line, possibly a hundred of them; the log gets one line.
 std::string OneLine(std::string text) {
     constexpr std::size_t kMaxLength = 200;
     std::replace(text.begin(), text.end(), '\n', ' ');
@@ -554,12 +559,12 @@ PrefsStore::OpenResult PrefsStore::ReadOnlyLoad(std::string& problem) {
     std::string check;
     work_ = 0;
     Run(db_, "PRAGMA ignore_check_constraints=ON");
-    int rc = Run(db_, "PRAGMA quick_check", &check);
-    if (rc != SQLITE_OK) problem = std::string("quick_check failed: ") + sqlite3_errmsg(db_);
+    int rc = Run(db_, kIntegrityCheck, &check);
+    if (rc != SQLITE_OK) problem = std::string("integrity_check failed: ") + sqlite3_errmsg(db_);
     Run(db_, "PRAGMA ignore_check_constraints=OFF");
     if (rc != SQLITE_OK) return IsDamage(rc) ? OpenResult::Damaged : OpenResult::Failed;
     if (check != "ok") {
-        problem = "quick_check reports: " + OneLine(check);
+        problem = "integrity_check reports: " + OneLine(check);
         return OpenResult::Damaged;
     }
     // Whatever else the file holds, only our table is read, and reading it runs nothing.
@@ -585,17 +590,17 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
     }
 
     // Everything up to the journal switch only reads (or creates the table in a file that lacks it), so a
-    // file found unusable is moved aside with the bytes it had. Opening reads nothing; quick_check is the
-    // first look at the header, so a file of foreign bytes shows up there.
+    // file found unusable is moved aside with the bytes it had. Opening reads nothing; integrity_check is
+    // the first look at the header, so a file of foreign bytes shows up there.
     // Rows breaking the kind CHECK are a foreign writer's doing and are skipped when loading; with checks
-    // ignored, quick_check reports only damage to the file itself.
+    // ignored, integrity_check reports only damage to the file itself.
     if ((rc = Run(db_, "PRAGMA ignore_check_constraints=ON")) != SQLITE_OK) return failure(rc, "pragma");
     std::string check;
     work_ = 0;
-    if ((rc = Run(db_, "PRAGMA quick_check", &check)) != SQLITE_OK) return failure(rc, "quick_check");
+    if ((rc = Run(db_, kIntegrityCheck, &check)) != SQLITE_OK) return failure(rc, "integrity_check");
     if ((rc = Run(db_, "PRAGMA ignore_check_constraints=OFF")) != SQLITE_OK) return failure(rc, "pragma");
     if (check != "ok") {
-        problem = "quick_check reports: " + OneLine(check);
+        problem = "integrity_check reports: " + OneLine(check);
         return OpenResult::Damaged;
     }
 

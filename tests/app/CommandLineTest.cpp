@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/support/GameRun.hpp"
+#include "tests/support/TempDir.hpp"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -40,6 +41,9 @@ TEST(CommandLine, BadOptionsSayWhatIsWrongAndExitWithTwo) {
         {"--size 540", "--size"},   {"--fps -1", "--fps"},         {"--log-level chatty", "--log-level"},
         {"--seed -1", "--seed"},    {"--level 0", "--level"},      {"--level 31", "--level"},
         {"--level ten", "--level"}, {"--ads maybe", "--ads"},
+        // A window larger than any screen would only ask for gigabytes of frame buffers.
+        {"--size 99999x99999", "at most 8192x8192"}, {"--size 540x8193", "at most 8192x8192"},
+        {"--scene nowhere", "nowhere"},
     };
     for (const Case& c : cases) {
         ShellRun run = Starboard(std::string("--headless ") + c.arguments);
@@ -75,10 +79,33 @@ TEST(CommandLine, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
     fs::remove_all(dir);
 }
 
-TEST(CommandLine, AnUnknownSceneIsRefused) {
-    ShellRun run = Starboard("--headless --frames 5 --scene nowhere");
-    EXPECT_NE(run.exitCode, 0);
-    EXPECT_NE(run.output.find("nowhere"), std::string::npos) << run.output;
+TEST(CommandLine, TheLargestWindowIsAccepted) {
+    ShellRun run = Starboard("--headless --frames 1 --size 8192x8192");
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+}
+
+// A value is printed as typed but for its control characters, which could clear the terminal or make a
+// line of their own that looks like the game's.
+TEST(CommandLine, ControlCharactersInAValueArePrintedEscaped) {
+    struct Case {
+        const char* option;
+        const char* value;  // for printf in the shell
+        const char* printed;
+    };
+    const Case cases[] = {
+        {"--log-level", "\\033[2J", "\\x1b[2J"},
+        {"--size", "9x9\\nRan 60 headless frames", "9x9\\nRan 60 headless frames"},
+        {"--scene", "a\\tb\\rc\\001", "a\\tb\\rc\\x01"},
+        {"--frames", "\\0339", "\\x1b9"},
+    };
+    for (const Case& c : cases) {
+        ShellRun run = Starboard(std::string("--headless ") + c.option + " \"$(printf '" + c.value + "')\"");
+        EXPECT_EQ(run.exitCode, 2) << c.option << ": " << run.output;
+        EXPECT_NE(run.output.find(c.printed), std::string::npos) << c.option << ": " << run.output;
+        EXPECT_EQ(run.output.find('\x1b'), std::string::npos) << c.option << ": " << run.output;
+        EXPECT_EQ(run.output.find('\r'), std::string::npos) << c.option << ": " << run.output;
+        EXPECT_EQ(run.output.find("\nRan 60"), std::string::npos) << c.option << ": " << run.output;
+    }
 }
 
 TEST(CommandLine, TheBattleSettingsAndTheAdvertisingModeReachTheGame) {
@@ -145,4 +172,20 @@ TEST(CommandLine, ABattlePickedByLevelNeverTouchesThePlayersProfile) {
     EXPECT_EQ(player.exitCode, 0) << player.output;
     EXPECT_TRUE(fs::exists(profile)) << "a player's run keeps its profile there";
     fs::remove_all(home);
+}
+
+TEST(CommandLine, AnEmptyOrRelativeDataHomeKeepsTheSaveInTheHomeFolder) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    for (const char* dataHome : {"", "relative"}) {
+        SCOPED_TRACE(dataHome);
+        TempDir dir;
+        const fs::path home = dir / "home";
+        // Started in `dir`, where a relative data folder would land.
+        ShellRun run = Shell("cd " + dir.path().string() + " && " + kXvfb + "env XDG_DATA_HOME=" + dataHome +
+                             " HOME=" + home.string() + " ASAN_OPTIONS=detect_leaks=0 " + STARBOARD_BINARY +
+                             " --mute --no-analytics --frames 3");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_TRUE(fs::exists(home / ".local/share/Starboard/Starboard/prefs.sqlite3")) << run.output;
+        EXPECT_FALSE(fs::exists(dir / "relative")) << "the save went where the game was started";
+    }
 }

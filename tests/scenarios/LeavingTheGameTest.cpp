@@ -1,6 +1,6 @@
-// Leaving the game keeps the profile: closing the window, a stop signal and going to the background save
-// the money earned and the seconds counted since the last save. The end of a run of a given number of
-// frames is not a quit, and a run that may not write writes nothing.
+// Leaving the game keeps the profile: closing the window, a stop signal (SIGTERM, SIGHUP) and going to
+// the background save the money earned and the seconds counted since the last save. The end of a run of
+// a given number of frames is not a quit, and a run that may not write writes nothing.
 
 #include <atomic>
 #include <filesystem>
@@ -153,34 +153,38 @@ TEST(LeavingTheGame, TheEndOfAFrameCountedRunIsNoQuit) {
 
 TEST(LeavingTheGame, AStopSignalToTheRunningGameSaves) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
-    SaveFile file;
-    const fs::path log = file.path().string() + ".log";
-    const fs::path script = file.path().string() + ".sh";
-    // The game in a window, told to stop once its menu has run a couple of seconds.
-    {
-        std::ofstream out(script);
-        out << "env ASAN_OPTIONS=detect_leaks=0 " << STARBOARD_BINARY
-            << " --mute --no-analytics --frames 100000 --prefs " << file.path().string() << " >"
-            << log.string() << " 2>&1 &\n"
-            << "pid=$!\n"
-            << "n=0\n"
-            << "until grep -q 'Loaded scene \"mainmenu\"' " << log.string() << " || [ $n -ge 600 ]; do\n"
-            << "  sleep 0.05; n=$((n + 1))\n"
-            << "done\n"
-            << "sleep 2\n"
-            << "kill -TERM $pid\n"
-            << "wait $pid\n"
-            << "status=$?\n"
-            << "cat " << log.string() << "\n"
-            << "exit $status\n";
+    // SIGTERM from a shutdown or a kill; SIGHUP when the terminal or the session the game runs in goes.
+    for (const char* signal : {"TERM", "HUP"}) {
+        SCOPED_TRACE(signal);
+        SaveFile file;
+        const fs::path log = file.path().string() + ".log";
+        const fs::path script = file.path().string() + ".sh";
+        // The game in a window, told to stop once its menu has run a couple of seconds.
+        {
+            std::ofstream out(script);
+            out << "env ASAN_OPTIONS=detect_leaks=0 " << STARBOARD_BINARY
+                << " --mute --no-analytics --frames 100000 --prefs " << file.path().string() << " >"
+                << log.string() << " 2>&1 &\n"
+                << "pid=$!\n"
+                << "n=0\n"
+                << "until grep -q 'Loaded scene \"mainmenu\"' " << log.string() << " || [ $n -ge 600 ]; do\n"
+                << "  sleep 0.05; n=$((n + 1))\n"
+                << "done\n"
+                << "sleep 2\n"
+                << "kill -" << signal << " $pid\n"
+                << "wait $pid\n"
+                << "status=$?\n"
+                << "cat " << log.string() << "\n"
+                << "exit $status\n";
+        }
+        const ShellRun run = Shell(kXvfb + "sh " + script.string());
+        fs::remove(log);
+        fs::remove(script);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_NE(run.output.find("Profile saved as the game quits"), std::string::npos) << run.output;
+        EXPECT_GT(file.Int("totalTimeSpentInGame").value_or(0), 100) << "the seconds in the menu were kept";
+        EXPECT_EQ(file.Int("Money"), 50);
     }
-    const ShellRun run = Shell(kXvfb + "sh " + script.string());
-    fs::remove(log);
-    fs::remove(script);
-    EXPECT_EQ(run.exitCode, 0) << run.output;
-    EXPECT_NE(run.output.find("Profile saved as the game quits"), std::string::npos) << run.output;
-    EXPECT_GT(file.Int("totalTimeSpentInGame").value_or(0), 100) << "the seconds in the menu were kept";
-    EXPECT_EQ(file.Int("Money"), 50);
 }
 
 TEST(LeavingTheGame, ARunThatMayNotWriteWritesNothing) {

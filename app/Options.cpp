@@ -1,0 +1,113 @@
+#include "app/Options.hpp"
+
+#include <cstdio>
+#include <regex>
+#include <sstream>
+
+#include <CLI/CLI.hpp>
+
+namespace app {
+
+namespace {
+
+CommandLine UsageError(std::string message) {
+    CommandLine result;
+    result.exitCode = kUsageError;
+    result.error = std::move(message) + "\n";
+    return result;
+}
+
+}  // namespace
+
+std::string EscapeControlCharacters(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '\n') {
+            out += "\\n";
+        } else if (c == '\t') {
+            out += "\\t";
+        } else if (c == '\r') {
+            out += "\\r";
+        } else if (byte < 0x20 || byte == 0x7f) {
+            char escape[5];
+            std::snprintf(escape, sizeof escape, "\\x%02x", byte);
+            out += escape;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) {
+    Options options;
+    CLI::App app{"Starboard: a match-3 space battle"};
+    app.add_flag("--headless", options.headless, "Run without a window or sound (tests and tools)");
+    app.add_option("--frames", options.frames, "Stop after N frames (headless: 60 by default)");
+    app.add_option("--seed", options.seed, "Seed of the random numbers");
+    app.add_option("--prefs", options.prefs, "Preference file to use instead of the player's own");
+    app.add_option("--scene", options.scene, "Scene to open instead of the start-up scene");
+    app.add_option("--screenshot", options.screenshot,
+                   "Write a PNG of the last frame (--frames, 60 by default) to PATH and exit");
+    app.add_option("--size", options.size, "Window size WxH (default 540x960)");
+    app.add_option("--fps", options.fps, "Frame rate cap when vsync does not pace (0: unpaced)");
+    app.add_flag("--mute", options.mute, "No sound");
+    app.add_flag("--no-analytics", options.noAnalytics, "Do not record the session-start event");
+    app.add_flag(
+        "--fixed-step", options.fixedStep,
+        "Advance a 60th of a second of game time per frame, as headless runs do (repeatable screenshots)");
+    app.add_flag("--report-frame-time", options.reportFrameTime,
+                 "Print the mean frame time (work per frame, without pacing) at exit");
+    app.add_option("--log-level", options.logLevel, "trace, debug, info, warn, error or off")
+        ->check(CLI::IsMember({"trace", "debug", "info", "warn", "error", "off"}));
+    app.add_option("--ads", options.ads,
+                   "Rewarded ads: local (a card inside the game), fail (none load) or off")
+        ->check(CLI::IsMember({"local", "fail", "off"}));
+    app.add_option("--level", options.level,
+                   "With --scene gamescene: the battle's level number, 1 to 30 (keeps preferences in memory "
+                   "unless --prefs is given)")
+        ->check(CLI::Range(1, 30));
+    app.add_flag("--autoplay", options.autoplay, "With --scene gamescene: the ship plays itself (a demo)");
+    // CLI11's own wording, with whatever the user typed made safe to print.
+    app.failure_message([](const CLI::App* parser, const CLI::Error& e) {
+        std::string text = EscapeControlCharacters(e.what()) + "\n";
+        if (parser->get_help_ptr() != nullptr)
+            text += "Run with " + parser->get_help_ptr()->get_name() + " for more information.\n";
+        return text;
+    });
+
+    try {
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& e) {
+        std::ostringstream out, err;
+        CommandLine result;
+        result.exitCode = app.exit(e, out, err);
+        // Help is the only request that ends the run well; every other stop is a usage error.
+        if (result.exitCode != 0) result.exitCode = kUsageError;
+        result.output = out.str();
+        result.error = err.str();
+        return result;
+    }
+    if (options.frames && *options.frames < 0)
+        return UsageError("--frames: expected a count of 0 or more, not " + std::to_string(*options.frames));
+    if (options.fps < 0)
+        return UsageError("--fps: expected 0 (unpaced) or a rate, not " + std::to_string(options.fps));
+
+    std::smatch size;
+    if (!std::regex_match(options.size, size, std::regex(R"((\d{2,5})x(\d{2,5}))")))
+        return UsageError("--size: expected WxH, such as 540x960, not '" +
+                          EscapeControlCharacters(options.size) + "'");
+    options.width = std::stoi(size[1]);
+    options.height = std::stoi(size[2]);
+    if (options.width > kMaxWindowSide || options.height > kMaxWindowSide) {
+        return UsageError("--size: at most " + std::to_string(kMaxWindowSide) + "x" +
+                          std::to_string(kMaxWindowSide) + ", not '" + options.size + "'");
+    }
+    CommandLine result;
+    result.options = std::move(options);
+    return result;
+}
+
+}  // namespace app
