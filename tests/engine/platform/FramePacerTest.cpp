@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -30,6 +31,9 @@ const std::vector<Case> kCases = {
     {"AStallStartsANewSchedule", 50, {{1.000, 0.020}, {1.200, 0.0}, {1.205, 0.015}, {1.230, 0.010}}},
     {"ZeroFpsIsUnpaced", 0, {{1.0, 0.0}, {1.0, 0.0}, {5.0, 0.0}}},
 };
+
+// Names the case in test listings, rather than printing its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
 
 class FramePacerCase : public testing::TestWithParam<Case> {};
 

@@ -1,6 +1,8 @@
 // The upgrade shop: its prices, buying a level with and without enough money, what reaches the disk, the
 // play button, the way back and the departure into the battle.
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,18 @@ const Purchase kPurchases[] = {
      450, 800},
 };
 
+// The line a purchase buys, as test names and listings show it: "LASER", "REPAIRTILE".
+std::string LineName(const Purchase& p) {
+    std::string name;
+    const std::string row = p.row;
+    for (char c : row.substr(row.find('/') + 1, row.rfind("Row") - row.find('/') - 1)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+}
+
+void PrintTo(const Purchase& p, std::ostream* out) { *out << LineName(p); }
+
 // Indicators lit on a row, as a string of 1 and 0 from indicator 0 to 8.
 std::string Lit(const std::string& row) {
     std::string lit;
@@ -101,7 +115,8 @@ TEST_P(UpgradeShopBuying, ExactlyEnoughBuysALevelOneShortBuysNothing) {
     EXPECT_EQ(TextOf("MoneyText"), "$ 0");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLine, UpgradeShopBuying, ::testing::ValuesIn(kPurchases));
+INSTANTIATE_TEST_SUITE_P(EveryLine, UpgradeShopBuying, ::testing::ValuesIn(kPurchases),
+                         [](const auto& info) { return LineName(info.param); });
 
 TEST_F(UpgradeShop, APurchaseIsOnDiskAtOnceAndAHealthRowBuysNothing) {
     Open([](game::PDOScript& profile) { profile.MONEY = 80; });

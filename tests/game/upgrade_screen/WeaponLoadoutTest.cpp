@@ -220,4 +220,5 @@ TEST_P(UpgradeShopTargets, TheBattleAimsWhereTheLitLedSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTargetButton, UpgradeShopTargets,
-                         ::testing::Values("RANDOMButton", "STRONGESTButton", "WEAKESTButton"));
+                         ::testing::Values("RANDOMButton", "STRONGESTButton", "WEAKESTButton"),
+                         [](const auto& info) { return std::string(info.param); });
