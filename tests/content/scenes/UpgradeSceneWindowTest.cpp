@@ -207,4 +207,4 @@ TEST_P(UpgradeSceneWindow, TheViewsAndThePopupAreDrawn) {
 }
 
 INSTANTIATE_TEST_SUITE_P(PhoneSizes, UpgradeSceneWindow, ::testing::ValuesIn(EveryCase()),
-                         [](const auto& info) { return info.param.name(); });
+                         [](const auto& test) { return test.param.name(); });

@@ -49,7 +49,7 @@ TEST_P(FramePacerCase, AnswersEachCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramePacer, FramePacerCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Case>& test) { return test.param.name; });
 
 // Two minutes of a loop on a fake clock at 60 fps: frames mostly take 3 ms, every seventh takes 25 ms (more
 // than a period), and every sleep oversleeps by a millisecond. The schedule absorbs all of it.

@@ -86,9 +86,9 @@ class UpgradeShopBuying : public UpgradeShop, public ::testing::WithParamInterfa
 
 TEST_P(UpgradeShopBuying, ExactlyEnoughBuysALevelOneShortBuysNothing) {
     const Purchase& p = GetParam();
-    Open([&](game::PDOScript& profile) {
-        profile.*p.level = 2;
-        profile.MONEY = p.price - 1;
+    Open([&](game::PDOScript& start) {
+        start.*p.level = 2;
+        start.MONEY = p.price - 1;
     });
     if (std::string(p.view) != "UpgradesButtons/Tab0") Click(p.view);
     const std::string buy = std::string(p.row) + "/BuyButton";
@@ -116,10 +116,10 @@ TEST_P(UpgradeShopBuying, ExactlyEnoughBuysALevelOneShortBuysNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryLine, UpgradeShopBuying, ::testing::ValuesIn(kPurchases),
-                         [](const auto& info) { return LineName(info.param); });
+                         [](const auto& test) { return LineName(test.param); });
 
 TEST_F(UpgradeShop, APurchaseIsOnDiskAtOnceAndAHealthRowBuysNothing) {
-    Open([](game::PDOScript& profile) { profile.MONEY = 80; });
+    Open([](game::PDOScript& start) { start.MONEY = 80; });
     Click("UpgradesView/LASERRow/BuyButton");
     EXPECT_EQ(testing_support::StoredInt(prefsPath, "Money"), 5);
     EXPECT_EQ(testing_support::StoredInt(prefsPath, "LaserUpgradeLevel"), 1);
@@ -138,7 +138,7 @@ TEST_F(UpgradeShop, APurchaseIsOnDiskAtOnceAndAHealthRowBuysNothing) {
 }
 
 TEST_F(UpgradeShop, APriceThePlayerCannotPayIsDimmedButStillAnswers) {
-    Open([](game::PDOScript& profile) { profile.MONEY = 60; });
+    Open([](game::PDOScript& start) { start.MONEY = 60; });
     auto colourOf = [](const std::string& path) {
         return Object(path)->GetComponentInChildren<engine::Text>(true)->color;
     };
@@ -174,7 +174,7 @@ TEST(UpgradeScreen, ThePlayButtonShowsOnlyForAnOpenLevel) {
 
 TEST_F(UpgradeShop, BackGoesToTheLevelSelectionOfTheCurrentWorld) {
     engine.RegisterScene("levelselectionworld2", [] {});
-    Open([](game::PDOScript& profile) { profile.CURRENT_WORLD = 2; });
+    Open([](game::PDOScript& start) { start.CURRENT_WORLD = 2; });
     Click("BackButton");
     EXPECT_EQ(engine.activeScene().name(), "levelselectionworld2");
 }
@@ -189,7 +189,7 @@ TEST_F(UpgradeShop, TheBackKeyLeavesTheShop) {
 
 TEST_F(UpgradeShop, TheBackKeyDoesNothingOnceTheShipIsLeaving) {
     engine.RegisterScene("levelselectionworld1", [] {});
-    Open([](game::PDOScript& profile) { profile.CURRENT_LEVEL = 0; });
+    Open([](game::PDOScript& start) { start.CURRENT_LEVEL = 0; });
     WaitForArrival();
     screen->LoadGameScene();
     engine.input().KeyDown(engine::KeyCode::Escape);
@@ -201,7 +201,7 @@ TEST_F(UpgradeShop, TheBackKeyDoesNothingOnceTheShipIsLeaving) {
 }
 
 TEST_F(UpgradeShop, TheDepartureReachesTheBattleOnItsFortiethFrame) {
-    Open([](game::PDOScript& profile) { profile.CURRENT_LEVEL = 0; });
+    Open([](game::PDOScript& start) { start.CURRENT_LEVEL = 0; });
     // Play pressed while the ship still flies in: the arrival finishes first.
     Click("PlayButton");
     EXPECT_TRUE(screen->arriving);
