@@ -20,7 +20,7 @@
 #include "engine/platform/Ads.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "tests/support/WindowEvents.hpp"
+#include "testkit/WindowEvents.hpp"
 
 namespace {
 
@@ -97,7 +97,7 @@ private:
         quit.type = SDL_QUIT;
         SDL_PushEvent(&quit);
     }
-    void Push(Uint32 type, glm::vec2 pixel) { testing_support::PushMouseButton(*window, type, pixel); }
+    void Push(Uint32 type, glm::vec2 pixel) { testkit::PushMouseButton(*window, type, pixel); }
 
     size_t step_ = 0;
     bool pressed_ = false;

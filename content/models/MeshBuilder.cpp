@@ -403,14 +403,13 @@ std::vector<glm::vec2> regularPolygon(int sides, float radius) {
 
 }  // namespace
 
-Place::Place(glm::vec3 position, glm::vec3 eulerDegrees, glm::vec3 scale) : position(position), scale(scale) {
+Place::Place(glm::vec3 at, glm::vec3 eulerDegrees, glm::vec3 size) : position(at), scale(size) {
     glm::vec3 r = glm::radians(eulerDegrees);
     rotation = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-Place::Place(glm::vec3 position, glm::quat rotation, glm::vec3 scale)
-    : position(position), rotation(rotation), scale(scale) {}
+Place::Place(glm::vec3 at, glm::quat turn, glm::vec3 size) : position(at), rotation(turn), scale(size) {}
 
 Place Place::Facing(glm::vec3 position, glm::vec3 direction, glm::vec3 scale) {
     glm::vec3 forward = glm::normalize(direction);

@@ -25,7 +25,8 @@ enum class MaterialMode {
 class Material {
 public:
     Material() = default;
-    explicit Material(MaterialMode mode, glm::vec4 color = glm::vec4(1.0f)) : mode(mode), color(color) {}
+    explicit Material(MaterialMode surfaceMode, glm::vec4 baseColor = glm::vec4(1.0f))
+        : mode(surfaceMode), color(baseColor) {}
 
     std::string name;
     MaterialMode mode = MaterialMode::Lit;

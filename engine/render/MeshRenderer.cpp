@@ -8,8 +8,8 @@
 
 namespace engine {
 
-MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
-    : Component(ComponentKind::MeshRenderer), mesh(std::move(mesh)) {
+MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> shape, std::shared_ptr<Material> material)
+    : Component(ComponentKind::MeshRenderer), mesh(std::move(shape)) {
     if (material) materials.push_back(std::move(material));
 }
 

@@ -27,6 +27,7 @@
 #include "game/player/PlayerScript.hpp"
 #include "tests/support/Battle.hpp"
 #include "tests/support/StoredPrefs.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -49,11 +50,7 @@ protected:
     }
 
     // A fresh preference file in the test's temporary folder.
-    static fs::path FreshPrefs(const std::string& name) {
-        fs::path path = fs::path(testing::TempDir()) / name;
-        for (const char* suffix : {"", "-wal", "-shm", ".corrupt"}) fs::remove(path.string() + suffix);
-        return path;
-    }
+    fs::path FreshPrefs(const std::string& name) const { return folder / name; }
 
     bool Until(const std::function<bool()>& done, double seconds) {
         return RunUntil(*engine_, done, seconds);
@@ -87,6 +84,7 @@ protected:
     game::HealthBarScript& hull() { return *game->playerScript->health; }
     engine::LocalAds& localAds() { return static_cast<engine::LocalAds&>(engine_->ads()); }
 
+    TempDir folder;  // built first, so it outlives the engine that writes into it
     // Built before the engine, so it hears the start of the battle too.
     engine::LogCapture log;
     std::unique_ptr<engine::Engine> engine_;

@@ -22,10 +22,10 @@
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/main_game/TheGame.hpp"
+#include "testkit/WindowEvents.hpp"
 #include "tests/support/Battle.hpp"
 #include "tests/support/GameRun.hpp"
 #include "tests/support/OnDisplay.hpp"
-#include "tests/support/WindowEvents.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -131,7 +131,7 @@ public:
 private:
     void Push(Uint32 type) {
         // Drawable pixels from the bottom left, where the camera puts the tile.
-        testing_support::PushMouseButton(
+        testkit::PushMouseButton(
             *window, type,
             glm::vec2(
                 Battle()->GetComponent<engine::Camera>()->WorldToScreenPoint(tile->transform()->position())));

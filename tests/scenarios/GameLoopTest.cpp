@@ -21,6 +21,7 @@
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 #include "tests/support/Battle.hpp"
 #include "tests/support/StoredPrefs.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 using engine::GameObject;
@@ -37,8 +38,7 @@ class GameLoop : public ::testing::Test {
 protected:
     // Starts the game as the binary does, on a fresh preference file of the test's own.
     void Launch(const std::string& file, bool autoplay) {
-        prefs = fs::path(testing::TempDir()) / file;
-        for (const char* suffix : {"", "-wal", "-shm", ".corrupt"}) fs::remove(prefs.string() + suffix);
+        prefs = folder / file;
         engine::EngineOptions options;
         options.seed = 11;
         options.prefsPath = prefs;
@@ -81,6 +81,7 @@ protected:
         return go ? go->GetComponent<game::PDOScript>() : nullptr;
     }
 
+    TempDir folder;  // first, so it outlives the engine that writes into it
     fs::path prefs;
     std::unique_ptr<engine::Engine> engine_;
 };

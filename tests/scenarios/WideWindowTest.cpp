@@ -13,10 +13,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "testkit/WindowEvents.hpp"
 #include "tests/support/GameRun.hpp"
 #include "tests/support/Headless.hpp"
 #include "tests/support/OnDisplay.hpp"
-#include "tests/support/WindowEvents.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -73,7 +73,7 @@ private:
     glm::vec2 play{0.0f};  // the play button's centre in the game area
 
     // `pixel`: drawable pixels of the window from its bottom left.
-    void Push(Uint32 type, glm::vec2 pixel) { testing_support::PushMouseButton(*window, type, pixel); }
+    void Push(Uint32 type, glm::vec2 pixel) { testkit::PushMouseButton(*window, type, pixel); }
 };
 
 }  // namespace

@@ -1,11 +1,8 @@
 #include "tests/support/DiskAudio.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <cmath>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -13,14 +10,13 @@
 #include <thread>
 
 #include <SDL.h>
-#include <gtest/gtest.h>
 
 #include "engine/audio/sdl/SdlAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "tests/support/Headless.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace testing_support {
-
 
 DiskRecording RecordDiskAudio(const std::function<void(engine::Engine&)>& play,
                               const std::function<void(engine::AudioBackend&)>& setUp) {
@@ -29,10 +25,8 @@ DiskRecording RecordDiskAudio(const std::function<void(engine::Engine&)>& play,
         r.skipped = "SDL audio is already open in this process";
         return r;
     }
-    static int recordings = 0;
-    std::string path = ::testing::TempDir() + "starboard_disk_audio_" + std::to_string(getpid()) + "_" +
-                       std::to_string(++recordings) + ".raw";
-    std::remove(path.c_str());
+    const TempDir folder;
+    const std::string path = (folder / "output.raw").string();
     {
         ScopedEnv driver("SDL_AUDIODRIVER", "disk");
         ScopedEnv file("SDL_DISKAUDIOFILE", path);
@@ -54,7 +48,6 @@ DiskRecording RecordDiskAudio(const std::function<void(engine::Engine&)>& play,
 
     std::ifstream in(path, std::ios::binary);
     std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    std::remove(path.c_str());
     r.samples.resize(bytes.size() / 2);
     std::memcpy(r.samples.data(), bytes.data(), r.samples.size() * 2);
     return r;

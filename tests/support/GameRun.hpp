@@ -12,6 +12,8 @@
 #include <stb_image.h>
 #include <sys/wait.h>
 
+#include "tests/support/TempDir.hpp"
+
 namespace testing_support {
 
 // Runs a command on a virtual display of its own (tests/support/with-xvfb, where Xvfb picks a free
@@ -36,9 +38,10 @@ inline ShellRun Shell(const std::string& command) {
 
 inline bool HaveXvfb() { return Shell("command -v Xvfb").exitCode == 0; }
 
-// The game's command line with a throw-away profile, no analytics and no sound unless asked for.
+// The game's command line with a throw-away profile (one per test, in the test's folder), no analytics and
+// no sound unless asked for.
 inline std::string Game(const std::string& arguments, bool mute = true) {
-    std::string prefs = (std::filesystem::path(testing::TempDir()) / "window-test-prefs.sqlite3").string();
+    const std::string prefs = (CurrentTestFolder() / "prefs.sqlite3").string();
     // The graphics driver and D-Bus keep allocations until exit, which a leak checker in a sanitiser build
     // would report as the game's; leaks of our own are caught by the in-process tests.
     return "env ASAN_OPTIONS=detect_leaks=0 " + std::string(STARBOARD_BINARY) + (mute ? " --mute" : "") +
@@ -67,7 +70,7 @@ struct Picture {
 // test's temporary folder. The failure says what the game printed.
 inline ::testing::AssertionResult TakeScreenshot(const std::string& arguments, const std::string& fileName,
                                                  Picture& picture) {
-    auto path = std::filesystem::path(testing::TempDir()) / fileName;
+    const auto path = CurrentTestFolder() / fileName;
     std::filesystem::remove(path);
     ShellRun run = Shell(kXvfb + Game(arguments + " --screenshot " + path.string()));
     if (run.exitCode != 0)

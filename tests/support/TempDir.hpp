@@ -6,10 +6,12 @@
 
 #include <atomic>
 #include <filesystem>
+#include <memory>
 #include <random>
 #include <string>
 #include <system_error>
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 namespace testing_support {
@@ -38,5 +40,20 @@ public:
 private:
     std::filesystem::path path_;
 };
+
+// For helpers that have no place to keep a folder of their own: the folder of the test running now, the
+// same one however often it is asked for during that test and a fresh one for the next. It is removed
+// when the next test asks for its own, or when the program ends.
+inline const TempDir& CurrentTestFolder() {
+    static std::unique_ptr<TempDir> folder;
+    static const ::testing::TestInfo* owner = nullptr;
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (!folder || test != owner) {
+        folder.reset();
+        folder = std::make_unique<TempDir>();
+        owner = test;
+    }
+    return *folder;
+}
 
 }  // namespace testing_support

@@ -257,9 +257,10 @@ struct GlesRenderer::Impl {
     void SetCull(bool on);
     void BlendFor(const Material* material);
     void DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material);
-    void DrawLine(const LineRenderer& line, const glm::vec3& eye);
+    void DrawLine(const LineRenderer& line, const glm::vec3& cameraEye);
     void DrawParticles(const ParticleSystem& system, const Camera& camera);
-    void DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& viewProjection, bool worldSpace);
+    void DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& uiViewProjection,
+                bool worldSpace);
 };
 
 bool GlesRenderer::Impl::Build(std::string* error) {
@@ -622,8 +623,8 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     ++stats->drawCalls;
 }
 
-void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& eye) {
-    auto ribbon = line.BuildRibbon(eye);
+void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cameraEye) {
+    auto ribbon = line.BuildRibbon(cameraEye);
     if (ribbon.size() < 4) return;
     scratch.resize(ribbon.size());
     for (size_t i = 0; i < ribbon.size(); ++i) {
@@ -651,7 +652,7 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
     glm::vec3 right = rotation * glm::vec3(1.0f, 0.0f, 0.0f);
     glm::vec3 up = rotation * glm::vec3(0.0f, 1.0f, 0.0f);
     glm::vec3 forward = rotation * glm::vec3(0.0f, 0.0f, 1.0f);
-    glm::vec3 eye = camera.transform()->position();
+    glm::vec3 cameraEye = camera.transform()->position();
 
     std::vector<size_t> order(particles.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
@@ -661,7 +662,7 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
         // Alpha-blended smoke must go back to front; additive sparks may go in any order.
         std::vector<float> depth(particles.size());
         for (size_t i = 0; i < particles.size(); ++i) {
-            depth[i] = glm::dot(system.WorldPosition(particles[i]) - eye, forward);
+            depth[i] = glm::dot(system.WorldPosition(particles[i]) - cameraEye, forward);
         }
         std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return depth[a] > depth[b]; });
     }
@@ -698,7 +699,7 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
 // ---------------------------------------------------------------------------------------------------------
 // UI
 
-void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& viewProjection,
+void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& uiViewProjection,
                                 bool worldSpace) {
     ui.Use();
     glUniform1i(uiTexture, 0);
@@ -729,7 +730,7 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
         uiStream.Upload(uiScratch.data(), uiScratch.size() * sizeof(UiVertex));
         uiStream.EnsureQuads(batch->quads.size());
         boundVao = uiStream.vao;
-        glm::mat4 matrix = worldSpace ? viewProjection * batch->canvasToWorld : viewProjection;
+        glm::mat4 matrix = worldSpace ? uiViewProjection * batch->canvasToWorld : uiViewProjection;
         glUniformMatrix4fv(uiMatrix, 1, GL_FALSE, &matrix[0][0]);
         // One draw per run of quads that use the same picture.
         size_t runStart = 0;
@@ -797,8 +798,8 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
 
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 projection = camera.projectionMatrix();
-    const glm::mat4 viewProjection = projection * view;
-    const glm::vec3 eye = camera.transform()->position();
+    const glm::mat4 cameraViewProjection = projection * view;
+    const glm::vec3 cameraEye = camera.transform()->position();
     const glm::vec3 forward = camera.transform()->forward();
     if (camera.drawStarfield && !camera.targetTexture) {
         // The sky goes on past the game area to the window's sides: the same lens over the window's
@@ -816,7 +817,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
         ++stats->drawCalls;
     }
 
-    SetCamera(list, viewProjection, eye, RenderSettings::Current());
+    SetCamera(list, cameraViewProjection, cameraEye, RenderSettings::Current());
     boundVao = 0;
     cullState = -1;
     glFrontFace(GL_CW);  // left-handed world: clockwise seen by the viewer is the front
@@ -834,10 +835,10 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     };
     std::vector<Opaque> opaque;
     std::vector<TransparentItem> transparent;
-    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - eye, forward); };
+    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - cameraEye, forward); };
     // Renderers wholly outside the view cost a software rasteriser their vertices and triangle setup for
     // nothing, so they are left out here.
-    const gles::Frustum frustum(viewProjection);
+    const gles::Frustum frustum(cameraViewProjection);
     meshDraws.clear();
     for (const MeshRenderer* r : list.meshes) {
         if (!r->mesh || !RenderList::Sees(camera.cullingMask, r->gameObject()->layer)) continue;
@@ -910,7 +911,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
             case kLine: {
                 auto* l = static_cast<const LineRenderer*>(item.what);
                 BlendFor(l->material.get());
-                DrawLine(*l, eye);
+                DrawLine(*l, cameraEye);
                 break;
             }
             case kParticles: {
@@ -920,7 +921,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
                 break;
             }
             case kCanvas: {
-                DrawUi({static_cast<const UiBatch*>(item.what)}, viewProjection, true);
+                DrawUi({static_cast<const UiBatch*>(item.what)}, cameraViewProjection, true);
                 glEnable(GL_BLEND);
                 current = nullptr;
                 break;

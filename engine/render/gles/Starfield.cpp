@@ -252,11 +252,12 @@ bool Starfield::Build(std::string* error) {
             Cell cell;
             cell.first = GLint(stars.size());
             cell.count = GLsizei(cells[size_t(c)].size());
-            cell.centre = EquirectDirection((column + 0.5f) / kCellColumns, (row + 0.5f) / kCellRows);
+            cell.centre =
+                EquirectDirection((float(column) + 0.5f) / kCellColumns, (float(row) + 0.5f) / kCellRows);
             for (float cu : {0.0f, 1.0f}) {
                 for (float cv : {0.0f, 1.0f}) {
                     glm::vec3 corner =
-                        EquirectDirection((column + cu) / kCellColumns, (row + cv) / kCellRows);
+                        EquirectDirection((float(column) + cu) / kCellColumns, (float(row) + cv) / kCellRows);
                     cell.radius = std::max(cell.radius,
                                            std::acos(glm::clamp(glm::dot(corner, cell.centre), -1.0f, 1.0f)));
                 }

@@ -241,7 +241,7 @@ TEST_P(ScreenLayout, TheBattlesHudOverlapsNowhere) {
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenLayout, ::testing::ValuesIn(kShapes),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // The check itself: laid out over a whole landscape screen (as the menu was before it had a game area),
 // the play button comes up over the tagline, and the check says so.

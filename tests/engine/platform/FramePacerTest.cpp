@@ -1,3 +1,4 @@
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -31,6 +32,9 @@ const std::vector<Case> kCases = {
     {"ZeroFpsIsUnpaced", 0, {{1.0, 0.0}, {1.0, 0.0}, {5.0, 0.0}}},
 };
 
+// Names the case in test listings, rather than printing its bytes.
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
 class FramePacerCase : public testing::TestWithParam<Case> {};
 
 }  // namespace
@@ -45,7 +49,7 @@ TEST_P(FramePacerCase, AnswersEachCall) {
 }
 
 INSTANTIATE_TEST_SUITE_P(FramePacer, FramePacerCase, testing::ValuesIn(kCases),
-                         [](const testing::TestParamInfo<Case>& info) { return info.param.name; });
+                         [](const testing::TestParamInfo<Case>& test) { return test.param.name; });
 
 // Two minutes of a loop on a fake clock at 60 fps: frames mostly take 3 ms, every seventh takes 25 ms (more
 // than a period), and every sleep oversleeps by a millisecond. The schedule absorbs all of it.

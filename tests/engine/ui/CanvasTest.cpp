@@ -39,16 +39,16 @@ TEST_F(CanvasScaling, ScaleFactorBlendsWidthAndHeightInLogSpace) {
         auto* canvas = MakeCanvas();
         canvas->matchWidthOrHeight = c.match;
         EXPECT_NEAR(canvas->scaleFactor(), c.scale, 1e-4f);
-        EXPECT_NEAR(canvas->size().x, c.width / c.scale, 1e-2f);
-        EXPECT_NEAR(canvas->size().y, c.height / c.scale, 1e-2f);
+        EXPECT_NEAR(canvas->size().x, float(c.width) / c.scale, 1e-2f);
+        EXPECT_NEAR(canvas->size().y, float(c.height) / c.scale, 1e-2f);
 
         // Something pinned to a corner stays in that corner of the window at any size and shape.
         auto* rt = MakeRect("TopRight", canvas->transform(), {1, 1}, {-10, -10}, {100, 100})
                        ->GetComponent<RectTransform>();
         auto corners = rt->worldCorners();
-        EXPECT_NEAR(corners[2].x, c.width - 10 * c.scale, 1e-2f);
-        EXPECT_NEAR(corners[2].y, c.height - 10 * c.scale, 1e-2f);
-        EXPECT_NEAR(corners[0].x, c.width - 110 * c.scale, 1e-2f);
+        EXPECT_NEAR(corners[2].x, float(c.width) - 10 * c.scale, 1e-2f);
+        EXPECT_NEAR(corners[2].y, float(c.height) - 10 * c.scale, 1e-2f);
+        EXPECT_NEAR(corners[0].x, float(c.width) - 110 * c.scale, 1e-2f);
         canvas->gameObject()->SetActive(false);
     }
 }

@@ -110,7 +110,7 @@ TEST_F(TextTest, RasterisesAtItsOnScreenSizeAndDrawsOneTexelPerPixel) {
     ASSERT_TRUE(full && tex);
     EXPECT_EQ(tex->width(), full->width());
     EXPECT_EQ(tex->height(), full->height());
-    EXPECT_NEAR(half->preferredSize().x, 2.0f * tex->width(), 1e-3f);
+    EXPECT_NEAR(half->preferredSize().x, 2.0f * float(tex->width()), 1e-3f);
 
     auto quads = engine::CollectUi(engine).back().quads;
     ASSERT_EQ(quads.size(), 1u);

@@ -2,13 +2,11 @@
 // they are kept in the preference store, so the next start (another engine on the same file) applies them
 // from its first frame.
 
-#include <atomic>
 #include <filesystem>
 #include <memory>
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "content/Content.hpp"
 #include "content/scenes/StartupScene.hpp"
@@ -22,6 +20,7 @@
 #include "game/main_menu/MainMenuScript.hpp"
 #include "tests/support/Clips.hpp"
 #include "tests/support/StoredPrefs.hpp"
+#include "tests/support/TempDir.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -84,9 +83,8 @@ public:
 }  // namespace
 
 TEST(AudioSettings, TheTogglesMuteAtOnceAndSurviveARestart) {
-    static std::atomic<int> counter{0};
-    const fs::path prefs = fs::temp_directory_path() / ("starboard-settings-" + std::to_string(getpid()) +
-                                                        "-" + std::to_string(counter++) + ".sqlite3");
+    const TempDir dir;
+    const fs::path prefs = dir / "prefs.sqlite3";
     {
         Start first(prefs);
         // The menu music fades in; the effects sound.
@@ -127,5 +125,4 @@ TEST(AudioSettings, TheTogglesMuteAtOnceAndSurviveARestart) {
         EXPECT_TRUE(second.EffectsSound());
         EXPECT_EQ(StoredInt(prefs, "SettingMusic"), 1);
     }
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(prefs.string() + suffix);
 }

@@ -2,14 +2,12 @@
 // fleet, the bolts, the enemy fire and the board's routines stand still while the panel answers; RESUME
 // lets everything go on, and MAIN MENU saves as a defeat saves.
 
-#include <atomic>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <glm/glm.hpp>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -22,6 +20,7 @@
 #include "game/player/PlayerScript.hpp"
 #include "tests/support/Battle.hpp"
 #include "tests/support/StoredPrefs.hpp"
+#include "tests/support/TempDir.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -66,6 +65,7 @@ protected:
             pause->PausePanel->transform()->Find(std::string("Panel/") + panelButton)->gameObject()));
     }
 
+    TempDir dir;  // declared first, so it outlives the battle that may write into it
     std::unique_ptr<engine::Engine> battle;
     game::TheGame* game = nullptr;
     game::PauseScript* pause = nullptr;
@@ -124,9 +124,7 @@ TEST_F(BattlePause, ALostFocusPausesOnlyWhileTheRoundIsOn) {
 }
 
 TEST_F(BattlePause, LeavingFromThePauseSavesTheMoneyAndKeepsTheLevel) {
-    static std::atomic<int> counter{0};
-    const fs::path prefs = fs::temp_directory_path() / ("starboard-pause-" + std::to_string(getpid()) + "-" +
-                                                        std::to_string(counter++) + ".sqlite3");
+    const fs::path prefs = dir / "prefs.sqlite3";
     Open(BattleLaunch(3).Prefs(prefs));
     game::PDOScript* profile = game->playerData.get();
     const int money = profile->MONEY;
@@ -139,6 +137,4 @@ TEST_F(BattlePause, LeavingFromThePauseSavesTheMoneyAndKeepsTheLevel) {
     EXPECT_EQ(StoredInt(prefs, "Money"), money + 5);
     EXPECT_EQ(StoredInt(prefs, "totalMoneyCollected"), profile->totalMoneyCollected);
     EXPECT_EQ(StoredInt(prefs, "CurrentLevel"), 2) << "the level is still to be won";
-    battle.reset();
-    for (const char* suffix : {"", "-wal", "-shm"}) fs::remove(prefs.string() + suffix);
 }

@@ -10,12 +10,12 @@
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace {
 
-std::filesystem::path StoredProfile() {
-    auto path = std::filesystem::path(testing::TempDir()) / "find-or-create-pdo.sqlite3";
-    std::filesystem::remove(path);
+std::filesystem::path StoredProfile(const testing_support::TempDir& dir) {
+    auto path = dir / "prefs.sqlite3";
     engine::EngineOptions options;
     options.prefsPath = path;
     engine::Engine engine(options);
@@ -30,7 +30,8 @@ std::filesystem::path StoredProfile() {
 }  // namespace
 
 TEST(FindOrCreatePDO, LoadsTheStoredProfileThenAppliesTheLaunchLevel) {
-    const auto path = StoredProfile();
+    const testing_support::TempDir dir;
+    const auto path = StoredProfile(dir);
     struct Case {
         const char* level;  // nullptr: no --level
         int currentLevel;

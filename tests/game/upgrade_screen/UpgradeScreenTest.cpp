@@ -1,6 +1,8 @@
 // The upgrade shop: its prices, buying a level with and without enough money, what reaches the disk, the
 // play button, the way back and the departure into the battle.
 
+#include <cctype>
+#include <ostream>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -56,6 +58,18 @@ const Purchase kPurchases[] = {
      450, 800},
 };
 
+// The line a purchase buys, as test names and listings show it: "LASER", "REPAIRTILE".
+std::string LineName(const Purchase& p) {
+    std::string name;
+    const std::string row = p.row;
+    for (char c : row.substr(row.find('/') + 1, row.rfind("Row") - row.find('/') - 1)) {
+        if (std::isalnum(static_cast<unsigned char>(c))) name += c;
+    }
+    return name;
+}
+
+void PrintTo(const Purchase& p, std::ostream* out) { *out << LineName(p); }
+
 // Indicators lit on a row, as a string of 1 and 0 from indicator 0 to 8.
 std::string Lit(const std::string& row) {
     std::string lit;
@@ -72,9 +86,9 @@ class UpgradeShopBuying : public UpgradeShop, public ::testing::WithParamInterfa
 
 TEST_P(UpgradeShopBuying, ExactlyEnoughBuysALevelOneShortBuysNothing) {
     const Purchase& p = GetParam();
-    Open([&](game::PDOScript& profile) {
-        profile.*p.level = 2;
-        profile.MONEY = p.price - 1;
+    Open([&](game::PDOScript& start) {
+        start.*p.level = 2;
+        start.MONEY = p.price - 1;
     });
     if (std::string(p.view) != "UpgradesButtons/Tab0") Click(p.view);
     const std::string buy = std::string(p.row) + "/BuyButton";
@@ -101,10 +115,11 @@ TEST_P(UpgradeShopBuying, ExactlyEnoughBuysALevelOneShortBuysNothing) {
     EXPECT_EQ(TextOf("MoneyText"), "$ 0");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryLine, UpgradeShopBuying, ::testing::ValuesIn(kPurchases));
+INSTANTIATE_TEST_SUITE_P(EveryLine, UpgradeShopBuying, ::testing::ValuesIn(kPurchases),
+                         [](const auto& test) { return LineName(test.param); });
 
 TEST_F(UpgradeShop, APurchaseIsOnDiskAtOnceAndAHealthRowBuysNothing) {
-    Open([](game::PDOScript& profile) { profile.MONEY = 80; });
+    Open([](game::PDOScript& start) { start.MONEY = 80; });
     Click("UpgradesView/LASERRow/BuyButton");
     EXPECT_EQ(testing_support::StoredInt(prefsPath, "Money"), 5);
     EXPECT_EQ(testing_support::StoredInt(prefsPath, "LaserUpgradeLevel"), 1);
@@ -123,7 +138,7 @@ TEST_F(UpgradeShop, APurchaseIsOnDiskAtOnceAndAHealthRowBuysNothing) {
 }
 
 TEST_F(UpgradeShop, APriceThePlayerCannotPayIsDimmedButStillAnswers) {
-    Open([](game::PDOScript& profile) { profile.MONEY = 60; });
+    Open([](game::PDOScript& start) { start.MONEY = 60; });
     auto colourOf = [](const std::string& path) {
         return Object(path)->GetComponentInChildren<engine::Text>(true)->color;
     };
@@ -159,7 +174,7 @@ TEST(UpgradeScreen, ThePlayButtonShowsOnlyForAnOpenLevel) {
 
 TEST_F(UpgradeShop, BackGoesToTheLevelSelectionOfTheCurrentWorld) {
     engine.RegisterScene("levelselectionworld2", [] {});
-    Open([](game::PDOScript& profile) { profile.CURRENT_WORLD = 2; });
+    Open([](game::PDOScript& start) { start.CURRENT_WORLD = 2; });
     Click("BackButton");
     EXPECT_EQ(engine.activeScene().name(), "levelselectionworld2");
 }
@@ -174,7 +189,7 @@ TEST_F(UpgradeShop, TheBackKeyLeavesTheShop) {
 
 TEST_F(UpgradeShop, TheBackKeyDoesNothingOnceTheShipIsLeaving) {
     engine.RegisterScene("levelselectionworld1", [] {});
-    Open([](game::PDOScript& profile) { profile.CURRENT_LEVEL = 0; });
+    Open([](game::PDOScript& start) { start.CURRENT_LEVEL = 0; });
     WaitForArrival();
     screen->LoadGameScene();
     engine.input().KeyDown(engine::KeyCode::Escape);
@@ -186,7 +201,7 @@ TEST_F(UpgradeShop, TheBackKeyDoesNothingOnceTheShipIsLeaving) {
 }
 
 TEST_F(UpgradeShop, TheDepartureReachesTheBattleOnItsFortiethFrame) {
-    Open([](game::PDOScript& profile) { profile.CURRENT_LEVEL = 0; });
+    Open([](game::PDOScript& start) { start.CURRENT_LEVEL = 0; });
     // Play pressed while the ship still flies in: the arrival finishes first.
     Click("PlayButton");
     EXPECT_TRUE(screen->arriving);

@@ -10,7 +10,6 @@
 #include <string>
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "content/Content.hpp"
 #include "content/scenes/StartupScene.hpp"
@@ -24,19 +23,13 @@
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 #include "tests/support/Headless.hpp"
+#include "tests/support/TempDir.hpp"
 
 namespace testing_support {
 
 class UpgradeShop : public ::testing::Test {
 public:
-    UpgradeShop() : prefsPath(UniquePrefsPath()), engine(Options(prefsPath)) {}
-
-    ~UpgradeShop() override {
-        std::error_code ignored;
-        for (const char* suffix : {"", "-wal", "-shm"}) {
-            std::filesystem::remove(prefsPath.string() + suffix, ignored);
-        }
-    }
+    UpgradeShop() : prefsPath(folder / "prefs.sqlite3"), engine(Options(prefsPath)) {}
 
     // Opens the screen with the profile as `setUp` leaves it (a new player's when empty).
     void Open(const std::function<void(game::PDOScript&)>& setUp = {}) {
@@ -92,22 +85,13 @@ public:
 
     engine::NullAudio& audio() { return static_cast<engine::NullAudio&>(*engine.audio()); }
 
+    TempDir folder;  // first, so it outlives the engine that writes into it
     std::filesystem::path prefsPath;
     engine::Engine engine;
     game::PDOScript* profile = nullptr;
     game::UpgradeScreen* screen = nullptr;
 
 private:
-    static std::filesystem::path UniquePrefsPath() {
-        const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
-        std::string name = std::string(test->test_suite_name()) + "-" + test->name();
-        for (char& c : name) {
-            if (c == '/') c = '-';
-        }
-        return std::filesystem::temp_directory_path() /
-               ("starboard-" + name + "-" + std::to_string(getpid()) + ".sqlite3");
-    }
-
     static engine::EngineOptions Options(const std::filesystem::path& prefs) {
         engine::EngineOptions options = HeadlessOptions();
         options.prefsPath = prefs;

@@ -55,7 +55,7 @@ std::string Leds(int slot) {
 }  // namespace
 
 TEST_F(UpgradeShop, UnlockingAWeaponWithAndWithoutTheMoney) {
-    Open([](game::PDOScript& profile) { profile.MONEY = 299; });
+    Open([](game::PDOScript& start) { start.MONEY = 299; });
     Click("UpgradesButtons/Tab2");
     EXPECT_EQ(TextOf("UnlockWeaponText"), "Next weapon $300");
     EXPECT_TRUE(Shown("NotEnoughMoneyButton"));
@@ -91,9 +91,9 @@ TEST_F(UpgradeShop, UnlockingAWeaponWithAndWithoutTheMoney) {
 }
 
 TEST_F(UpgradeShop, WithEveryWeaponOpenThereIsNothingLeftToBuy) {
-    Open([](game::PDOScript& profile) {
-        profile.MONEY = 5000;
-        profile.UNLOCKED_WEAPONS = 4;
+    Open([](game::PDOScript& start) {
+        start.MONEY = 5000;
+        start.UNLOCKED_WEAPONS = 4;
     });
     Click("UpgradesButtons/Tab3");
     EXPECT_EQ(Buttons(2), "S.S.S.S.");
@@ -106,9 +106,9 @@ TEST_F(UpgradeShop, WithEveryWeaponOpenThereIsNothingLeftToBuy) {
 }
 
 TEST_F(UpgradeShop, TheLitLedIsTheStoredChoice) {
-    Open([](game::PDOScript& profile) {
-        profile.SLOT_1_TARGET = 1;
-        profile.SLOT_2_TARGET = 7;  // from a damaged store: the battle aims at random
+    Open([](game::PDOScript& start) {
+        start.SLOT_1_TARGET = 1;
+        start.SLOT_2_TARGET = 7;  // from a damaged store: the battle aims at random
     });
     Click("UpgradesButtons/Tab2");
     EXPECT_EQ(Leds(1), "010");
@@ -143,9 +143,9 @@ void FlyIntoTheBattle(UpgradeShop& shop) {
 }  // namespace
 
 TEST_F(UpgradeShop, TheWeaponsPutIntoTheSlotsAreTheBattlesSlotTilesAndWeapons) {
-    Open([](game::PDOScript& profile) {
-        profile.CURRENT_LEVEL = 0;
-        profile.UNLOCKED_WEAPONS = 4;
+    Open([](game::PDOScript& start) {
+        start.CURRENT_LEVEL = 0;
+        start.UNLOCKED_WEAPONS = 4;
     });
     Click("UpgradesButtons/Tab2");
     Click("Slot1View/WeaponButtons/Weapon2/2");
@@ -177,9 +177,9 @@ class UpgradeShopTargets : public UpgradeShop, public ::testing::WithParamInterf
 TEST_P(UpgradeShopTargets, TheBattleAimsWhereTheLitLedSays) {
     const std::string button = GetParam();
     // Level 5 brings three fighters.
-    Open([](game::PDOScript& profile) {
-        profile.CURRENT_LEVEL = 4;
-        profile.UNLOCKED_LEVELS = 5;
+    Open([](game::PDOScript& start) {
+        start.CURRENT_LEVEL = 4;
+        start.UNLOCKED_LEVELS = 5;
     });
     Click("UpgradesButtons/Tab2");
     Click("Slot1View/" + button);
@@ -220,4 +220,5 @@ TEST_P(UpgradeShopTargets, TheBattleAimsWhereTheLitLedSays) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryTargetButton, UpgradeShopTargets,
-                         ::testing::Values("RANDOMButton", "STRONGESTButton", "WEAKESTButton"));
+                         ::testing::Values("RANDOMButton", "STRONGESTButton", "WEAKESTButton"),
+                         [](const auto& test) { return std::string(test.param); });

@@ -1,14 +1,15 @@
 #pragma once
 
 // Real input for a game window opened in this process: events put into SDL's queue, which the window's
-// event pump reads as it reads a player's.
+// event pump reads as it reads a player's. The window tests and the benchmarks both drive the game this
+// way, so it lives here in testkit/, which both may include (tests/ is the tests' own).
 
 #include <SDL.h>
 #include <glm/glm.hpp>
 
 #include "engine/platform/GameWindow.hpp"
 
-namespace testing_support {
+namespace testkit {
 
 // A left mouse press (SDL_MOUSEBUTTONDOWN) or release (SDL_MOUSEBUTTONUP) at `pixel`, in drawable pixels of
 // the window from its bottom left (as the engine's screen points are, before any game area).
@@ -24,4 +25,4 @@ inline void PushMouseButton(const engine::GameWindow& window, Uint32 type, glm::
     SDL_PushEvent(&event);
 }
 
-}  // namespace testing_support
+}  // namespace testkit
