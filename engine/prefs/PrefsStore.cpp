@@ -83,9 +83,9 @@ constexpr const char* kIntegrityCheck = "PRAGMA integrity_check";
 
 // integrity_check reports one problem per line, possibly a hundred of them; the log gets one line.
 std::string OneLine(std::string text) {
-    constexpr std::size_t kMaxLength = 200;
+    constexpr std::size_t kMaxLineLength = 200;
     std::replace(text.begin(), text.end(), '\n', ' ');
-    if (text.size() > kMaxLength) text = text.substr(0, kMaxLength) + "...";
+    if (text.size() > kMaxLineLength) text = text.substr(0, kMaxLineLength) + "...";
     return text;
 }
 
