@@ -29,7 +29,9 @@ void BuildCrowd(int objects) {
     auto material = std::make_shared<engine::Material>();
     for (int i = 0; i < 3; ++i) {
         auto* camera = engine::GameObject::Create(i == 0 ? "Main Camera" : "Camera");
-        camera->AddComponent<engine::Camera>()->depth = i;
+        auto* lens = camera->AddComponent<engine::Camera>();
+        lens->depth = i;
+        lens->isMain = i == 0;
         camera->transform()->localPosition = {0.0f, 0.0f, -20.0f};
     }
     for (int i = 0; i < 4; ++i) engine::GameObject::Create("Light")->AddComponent<engine::Light>();

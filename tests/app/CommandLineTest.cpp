@@ -60,8 +60,7 @@ TEST(CommandLine, HeadlessRunsTheGivenFramesAndExits) {
 }
 
 TEST(CommandLine, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
-    fs::path dir = fs::path(testing::TempDir()) / ("starboard-cli-" + std::to_string(::getpid()));
-    fs::create_directories(dir);
+    TempDir dir;
     fs::path prefs = dir / "prefs.sqlite3";
     {
         std::ofstream garbage(prefs, std::ios::binary);
@@ -76,7 +75,6 @@ TEST(CommandLine, ADamagedSaveIsMovedAsideAndTheGameStartsFresh) {
     std::ifstream kept(aside);
     std::string text((std::istreambuf_iterator<char>(kept)), std::istreambuf_iterator<char>());
     EXPECT_EQ(text, "this is not a database, it is a shopping list");
-    fs::remove_all(dir);
 }
 
 TEST(CommandLine, TheLargestWindowIsAccepted) {
@@ -158,8 +156,8 @@ TEST(CommandLine, OnlyARunThatPlaysSoundSynthesisesIt) {
 TEST(CommandLine, ABattlePickedByLevelNeverTouchesThePlayersProfile) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     // The player's own preference folder, moved to a temporary one for the test.
-    fs::path home = fs::path(testing::TempDir()) / ("starboard-home-" + std::to_string(::getpid()));
-    fs::remove_all(home);
+    TempDir dir;
+    fs::path home = dir / "home";
     fs::path profile = home / "Starboard" / "Starboard" / "prefs.sqlite3";
     auto run = [&](const std::string& arguments) {
         return Shell(kXvfb + "env XDG_DATA_HOME=" + home.string() + " ASAN_OPTIONS=detect_leaks=0 " +
@@ -171,7 +169,6 @@ TEST(CommandLine, ABattlePickedByLevelNeverTouchesThePlayersProfile) {
     ShellRun player = run("");
     EXPECT_EQ(player.exitCode, 0) << player.output;
     EXPECT_TRUE(fs::exists(profile)) << "a player's run keeps its profile there";
-    fs::remove_all(home);
 }
 
 TEST(CommandLine, AnEmptyOrRelativeDataHomeKeepsTheSaveInTheHomeFolder) {

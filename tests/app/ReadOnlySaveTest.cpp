@@ -2,7 +2,6 @@
 // folder changes, a damaged save included. Needs root (to hand the folder to another user) and setpriv.
 // And the game started while another has the save open: it plays the profile and writes nothing.
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -25,17 +24,11 @@ namespace {
 // A folder the unprivileged user may enter and read but not write.
 class ReadOnlyFolder {
 public:
-    ReadOnlyFolder() {
-        static std::atomic<int> counter{0};
-        path_ = fs::path(testing::TempDir()) /
-                ("starboard-readonly-" + std::to_string(getpid()) + "-" + std::to_string(counter++));
-        fs::remove_all(path_);
-        fs::create_directories(path_);
-    }
+    ReadOnlyFolder() : path_(dir_ / "save") { fs::create_directories(path_); }
     ~ReadOnlyFolder() {
+        // The temporary folder can only remove what it may write again.
         std::error_code ec;
         fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ec);
-        fs::remove_all(path_, ec);
     }
     void Seal() {
         fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
@@ -52,6 +45,7 @@ public:
     fs::path operator/(const std::string& name) const { return path_ / name; }
 
 private:
+    TempDir dir_;
     fs::path path_;
 };
 

@@ -2,7 +2,6 @@
 // the background save the money earned and the seconds counted since the last save. The end of a run of
 // a given number of frames is not a quit, and a run that may not write writes nothing.
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -26,6 +25,7 @@
 #include "tests/support/GameRun.hpp"
 #include "tests/support/OnDisplay.hpp"
 #include "tests/support/StoredPrefs.hpp"
+#include "tests/support/TempDir.hpp"
 
 using namespace testing_support;
 namespace fs = std::filesystem;
@@ -35,25 +35,17 @@ namespace {
 // A preference file of its own, holding a profile with some money, removed with its side files.
 class SaveFile {
 public:
-    SaveFile() {
-        static std::atomic<int> counter{0};
-        path_ = fs::temp_directory_path() / ("starboard-leaving-" + std::to_string(getpid()) + "-" +
-                                             std::to_string(counter++) + ".sqlite3");
-        Remove();
+    SaveFile() : path_(dir_ / "prefs.sqlite3") {
         engine::PrefsStore store(path_);
         store.SetInt("Money", 50);
         store.SetInt("totalTimeSpentInGame", 100);
         EXPECT_TRUE(store.Save());
     }
-    ~SaveFile() { Remove(); }
     const fs::path& path() const { return path_; }
     std::optional<int> Int(const std::string& key) const { return StoredInt(path_, key); }
 
 private:
-    void Remove() {
-        std::error_code ec;
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"}) fs::remove(path_.string() + suffix, ec);
-    }
+    TempDir dir_;
     fs::path path_;
 };
 
