@@ -17,6 +17,7 @@
 #include "engine/render/Light.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
+#include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/TargetController.hpp"
 #include "game/upgrade_screen/UpgradeController.hpp"
@@ -383,7 +384,7 @@ void UpgradeScreen::LoadLevelSelection() {
     playClick();
     hidePopup();
     const int world = playerDataScript ? playerDataScript->CURRENT_WORLD : 1;
-    engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(world));
+    engine::SceneManager::LoadScene(LevelsDOScript::LevelSelectionScene(world));
 }
 
 void UpgradeScreen::LoadGameScene() {
