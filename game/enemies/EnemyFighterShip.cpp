@@ -101,7 +101,7 @@ void EnemyFighterShip::Update() {
 
     if (FightIsOver || isDead || Health > 0.0f) return;
     isDead = true;
-    if (playerDataScript) ++playerDataScript->enemiesNeutralized;
+    if (playerDataScript) playerDataScript->CountNeutralizedEnemy();
     GameObject* fleetObject = GameObject::Find("Enemies");
     EnemiesScript* fleet = fleetObject ? fleetObject->GetComponent<EnemiesScript>() : nullptr;
     if (IsBoss) {

@@ -307,7 +307,8 @@ int UpgradeScreen::getSpecialTileUpgradePrice() const {
 bool UpgradeScreen::increase(UpgradeType line, int& level, const engine::Ref<UpgradeController>& row) {
     playClick();
     const int price = UpgradePrice(line, level);
-    if (playerDataScript->MONEY < price || level == std::numeric_limits<int>::max()) return false;
+    // A line stops at the level a stored profile is held to, so nothing bought is lost on the next load.
+    if (playerDataScript->MONEY < price || level >= PDOScript::kMaxUpgradeLevel) return false;
     playerDataScript->MONEY -= price;
     level += 1;
     UpdateTexts();
