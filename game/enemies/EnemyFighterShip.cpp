@@ -105,7 +105,7 @@ void EnemyFighterShip::Update() {
 
     if (FightIsOver || isDead || Health > 0.0f) return;
     isDead = true;
-    if (playerDataScript) ++playerDataScript->enemiesNeutralized;
+    if (playerDataScript) playerDataScript->CountNeutralizedEnemy();
     EnemiesScript* fleet = fleet_.get();
     if (IsBoss) {
         // The fleet's explosion sequence splits the hull at its last step; without a fleet it splits now.

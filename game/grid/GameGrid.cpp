@@ -1,5 +1,6 @@
 #include "game/grid/GameGrid.hpp"
 
+#include <cstdint>
 #include <string>
 
 #include <fmt/format.h>
@@ -514,7 +515,8 @@ void GameGrid::addMissingItems() {
     // After a defeat the cascade ends here, silently: the input stays locked.
     if (ItemsMatrix.empty() || removingAll) return;
     const PDOScript* pdo = profile();
-    const int upgrade = pdo ? pdo->SPECIAL_TILE_UPGRADE_LEVEL : 0;
+    // Wide, so the thresholds less a level near the int limit cannot wrap round.
+    const int64_t upgrade = pdo ? pdo->SPECIAL_TILE_UPGRADE_LEVEL : 0;
     for (int r = 0; r < kSize; ++r) {
         for (int c = 0; c < kSize; ++c) {
             if (tileAt(r, c) || !playable(r, c)) continue;

@@ -110,10 +110,9 @@ void LevelSelectionScript::Start() {
     boss2 = HiddenCopy(kBoss2Preview);
 
     if (playerDataScript) {
-        // A world the catalogue has no levels for (a tampered or newer profile) would list levels that do
-        // not exist: the last world with levels is shown instead, and the battle then plays it too.
-        const int worlds = levelsData ? std::max(1, int(levelsData->enemies.size()) / kLevelsPerWorld) : 1;
-        WORLD = std::clamp(playerDataScript->CURRENT_WORLD, 1, worlds);
+        // A world the catalogue has no levels for would list levels that do not exist: the nearest world
+        // with levels is shown instead, and the battle then plays it too.
+        WORLD = LevelsDOScript::WorldWithLevels(playerDataScript->CURRENT_WORLD);
         playerDataScript->CURRENT_WORLD = WORLD;
         SELECTED_LEVEL = playerDataScript->CURRENT_LEVEL;
         if (SELECTED_LEVEL < firstLevel() || SELECTED_LEVEL > lastLevel()) {

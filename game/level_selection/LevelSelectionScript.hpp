@@ -12,11 +12,11 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/level_selection/Enemy.hpp"
+#include "game/level_selection/LevelsDOScript.hpp"
 
 namespace game {
 
 class AudioHandlerScript;
-class LevelsDOScript;
 class PDOScript;
 
 // What the typewriter of the level selection writes: the header, the enemy list, and how many characters
@@ -62,7 +62,7 @@ public:
     // One path point per possible level index; only the current world's ten are meaningful.
     std::vector<glm::vec3> enemyGroupPositions;
 
-    static constexpr int kLevelsPerWorld = 10;
+    static constexpr int kLevelsPerWorld = LevelsDOScript::kLevelsPerWorld;
     static constexpr int kPathEntries = 100;
 
     // Sets the screen up: partners, profile, the path with its previews, the texts and the camera.

@@ -119,6 +119,12 @@ const EnemyClan& LevelsDOScript::GetEnemyClan(int worldId) const {
     return found != clans.end() ? *found : clans.front();
 }
 
+int LevelsDOScript::WorldWithLevels(int world) { return std::clamp(world, 1, kWorldCount); }
+
+std::string LevelsDOScript::LevelSelectionScene(int world) {
+    return "levelselectionworld" + std::to_string(WorldWithLevels(world));
+}
+
 std::vector<LevelsDOScript::GridRow> LevelsDOScript::getGridModel() const {
     std::vector<GridRow> model(kGridSize);
     // Rows and columns 1 to 6 are playable; the ring around them stays 0.

@@ -5,15 +5,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "game/ads/RewardedAdScript.hpp"
+#include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
 
 namespace game {
-
-namespace {
-
-constexpr int kLastWorld = 3;
-
-}  // namespace
 
 void GameOverScript::Start() {
     PDO = PDOScript::FindOrCreatePDO("GameOverScript");
@@ -28,8 +23,7 @@ void GameOverScript::OnEnable() {
 
 void GameOverScript::LoadLevelSelection() {
     if (!playerData) return;
-    if (playerData->CURRENT_WORLD > kLastWorld) playerData->CURRENT_WORLD = 1;
-    engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(playerData->CURRENT_WORLD));
+    engine::SceneManager::LoadScene(LevelsDOScript::LevelSelectionScene(playerData->CURRENT_WORLD));
 }
 
 void GameOverScript::Retry() { engine::SceneManager::LoadScene("upgradescreen"); }

@@ -457,7 +457,7 @@ void TheGame::Rebirth() {
 
 void TheGame::ContinueToNextRound() {
     const int world = playerData ? playerData->CURRENT_WORLD : 1;
-    engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(world));
+    engine::SceneManager::LoadScene(LevelsDOScript::LevelSelectionScene(world));
 }
 
 void TheGame::OpenMainMenu() { engine::SceneManager::LoadScene("mainmenu"); }

@@ -147,7 +147,7 @@ void MainMenuScript::LoadLevelSelection() {
     if (!playerData || !BossSelection) return;
     if (playerData->UNLOCKED_LEVELS < BossSelection->GetRequiredLevel(selectedBoss)) return;
     playerData->CURRENT_WORLD = selectedBoss + 1;
-    engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(playerData->CURRENT_WORLD));
+    engine::SceneManager::LoadScene(LevelsDOScript::LevelSelectionScene(playerData->CURRENT_WORLD));
 }
 
 void MainMenuScript::ToggleMusic() {

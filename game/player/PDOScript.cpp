@@ -22,48 +22,73 @@ namespace game {
 
 namespace {
 
-// One entry of the stored profile: its key and the field it holds.
+constexpr int kLevelCount = LevelsDOScript::kLevelCount;
+constexpr int kLevelsPerWorld = LevelsDOScript::kLevelsPerWorld;
+// Weapon IDs 0 to 3 each stand for a weapon of their own; target choices are 0 to 2.
+constexpr int kWeaponIds = 4;
+constexpr int kTargetChoices = 3;
+constexpr int kIntMax = std::numeric_limits<int>::max();
+
+// One entry of the stored profile: its key, the field it holds and the range a value read back is held
+// to. A damaged or foreign save may hold anything, and the battle and the screens compute with these
+// values unchecked (a shield level of -20 gives a hull below 0, a negative laser level heals enemies), so
+// every value is held to what the game itself can write, here and nowhere else.
 struct PersistedField {
     const char* key;
     std::variant<int PDOScript::*, float PDOScript::*> field;
+    double lowest;
+    double highest;
 };
 
 // The stored profile, in the order it is loaded and saved. The keys are what players' devices already
 // hold, so they never change.
 const std::array<PersistedField, 19> kPersistedFields{{
-    {"UnlockedLevels", &PDOScript::UNLOCKED_LEVELS},
-    {"UnlockedWeapons", &PDOScript::UNLOCKED_WEAPONS},
-    {"CurrentWorld", &PDOScript::CURRENT_WORLD},
-    {"CurrentLevel", &PDOScript::CURRENT_LEVEL},
-    {"HealthUpgradeLevel", &PDOScript::HEALTH_UPGRADE_LEVEL},
-    {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL},
-    {"ShieldUpgradeLevel", &PDOScript::SHIELD_UPGRADE_LEVEL},
-    {"IncomeUpgradeLevel", &PDOScript::INCOME_UPGRADE_LEVEL},
-    {"RepairTileUpgradeLevel", &PDOScript::REPAIR_TILE_UPGRADE_LEVEL},
-    {"SpecialTileUpgradeLevel", &PDOScript::SPECIAL_TILE_UPGRADE_LEVEL},
-    {"MaxHealth", &PDOScript::MAX_HEALTH},
-    {"Slot1", &PDOScript::SLOT_1},
-    {"Slot2", &PDOScript::SLOT_2},
-    {"Slot1Target", &PDOScript::SLOT_1_TARGET},
-    {"Slot2Target", &PDOScript::SLOT_2_TARGET},
-    {"Money", &PDOScript::MONEY},
-    {"enemiesNeutralized", &PDOScript::enemiesNeutralized},
-    {"totalMoneyCollected", &PDOScript::totalMoneyCollected},
-    {"totalTimeSpentInGame", &PDOScript::totalTimeSpentInGame},
+    // Winning the last level moves the current level one past it and opens one more.
+    {"UnlockedLevels", &PDOScript::UNLOCKED_LEVELS, 1, kLevelCount + 1},
+    {"UnlockedWeapons", &PDOScript::UNLOCKED_WEAPONS, 2, kWeaponIds},
+    {"CurrentWorld", &PDOScript::CURRENT_WORLD, 1, LevelsDOScript::kWorldCount},
+    {"CurrentLevel", &PDOScript::CURRENT_LEVEL, 0, kLevelCount},
+    {"HealthUpgradeLevel", &PDOScript::HEALTH_UPGRADE_LEVEL, 0, PDOScript::kMaxUpgradeLevel},
+    {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL, 0, PDOScript::kMaxUpgradeLevel},
+    {"ShieldUpgradeLevel", &PDOScript::SHIELD_UPGRADE_LEVEL, 0, PDOScript::kMaxUpgradeLevel},
+    {"IncomeUpgradeLevel", &PDOScript::INCOME_UPGRADE_LEVEL, 0, PDOScript::kMaxUpgradeLevel},
+    {"RepairTileUpgradeLevel", &PDOScript::REPAIR_TILE_UPGRADE_LEVEL, 0, PDOScript::kMaxUpgradeLevel},
+    {"SpecialTileUpgradeLevel", &PDOScript::SPECIAL_TILE_UPGRADE_LEVEL, 0, PDOScript::kMaxUpgradeLevel},
+    {"MaxHealth", &PDOScript::MAX_HEALTH, PDOScript::kLowestMaxHealth, PDOScript::kHighestMaxHealth},
+    {"Slot1", &PDOScript::SLOT_1, 0, kWeaponIds - 1},
+    {"Slot2", &PDOScript::SLOT_2, 0, kWeaponIds - 1},
+    {"Slot1Target", &PDOScript::SLOT_1_TARGET, 0, kTargetChoices - 1},
+    {"Slot2Target", &PDOScript::SLOT_2_TARGET, 0, kTargetChoices - 1},
+    {"Money", &PDOScript::MONEY, 0, kIntMax},
+    {"enemiesNeutralized", &PDOScript::enemiesNeutralized, 0, kIntMax},
+    {"totalMoneyCollected", &PDOScript::totalMoneyCollected, 0, kIntMax},
+    {"totalTimeSpentInGame", &PDOScript::totalTimeSpentInGame, 0, kIntMax},
 }};
 
 // The current value is the default, so a key that is missing leaves the field alone.
-void Load(const char* key, int& value) { value = engine::PlayerPrefs::GetInt(key, value); }
+void Load(const PersistedField& entry, int& value) {
+    const int stored = engine::PlayerPrefs::GetInt(entry.key, value);
+    value = int(std::clamp(double(stored), entry.lowest, entry.highest));
+    if (value != stored) {
+        engine::Log("The stored {} {} is outside {} to {}; reading {}", entry.key, stored, entry.lowest,
+                    entry.highest, value);
+    }
+}
 // The one float of the profile is the hull strength, which the battle divides and scales by: a stored
-// value that is not a finite number above 0 (a foreign or tampered save) would give a ship that cannot be
-// hurt or is dead on arrival, so it reads as absent.
-void Load(const char* key, float& value) {
-    const float stored = engine::PlayerPrefs::GetFloat(key, value);
-    if (std::isfinite(stored) && stored > 0.0f) {
-        value = stored;
+// value that is not a finite number above 0 would give a ship that cannot be hurt or is dead on arrival,
+// so it reads as absent; a hull out of its range is held to it.
+void Load(const PersistedField& entry, float& value) {
+    const float stored = engine::PlayerPrefs::GetFloat(entry.key, value);
+    if (!std::isfinite(stored) || stored <= 0.0f) {
+        engine::Log("Ignoring the stored {} {}: not a hull strength above 0; keeping {}", entry.key, stored,
+                    value);
         return;
     }
-    engine::Log("Ignoring the stored {} {}: not a hull strength above 0; keeping {}", key, stored, value);
+    value = float(std::clamp(double(stored), entry.lowest, entry.highest));
+    if (value != stored) {
+        engine::Log("The stored {} {} is outside {} to {}; reading {}", entry.key, stored, entry.lowest,
+                    entry.highest, value);
+    }
 }
 void Store(const char* key, int value) { engine::PlayerPrefs::SetInt(key, value); }
 void Store(const char* key, float value) { engine::PlayerPrefs::SetFloat(key, value); }
@@ -74,8 +99,6 @@ constexpr int kOldLevelReward = 1;
 // The newest open level and the two below it pay by their level number; older ones pay the token reward.
 constexpr int kRecentLevelSpan = 4;
 constexpr float kMoneyPerExperience = 10.0f;
-constexpr int kLevelsPerWorld = 10;
-constexpr int kLevelCount = 30;
 
 // The launch setting "level" (a level number 1 to 30, checked by the command line), if any.
 std::optional<int> LaunchLevel() {
@@ -110,7 +133,7 @@ void PDOScript::LoadData() {
     // counter only ever grows, so the seconds counted here win over an older stored value.
     const int countedSeconds = totalTimeSpentInGame;
     for (const PersistedField& entry : kPersistedFields) {
-        std::visit([&](auto field) { Load(entry.key, this->*field); }, entry.field);
+        std::visit([&](auto field) { Load(entry, this->*field); }, entry.field);
     }
     totalTimeSpentInGame = std::max(totalTimeSpentInGame, countedSeconds);
     UpdateExperience();
@@ -155,6 +178,8 @@ void PDOScript::EarnMoney(int64_t amount) {
     MONEY = SaturatingAdd(MONEY, amount);
     totalMoneyCollected = SaturatingAdd(totalMoneyCollected, amount);
 }
+
+void PDOScript::CountNeutralizedEnemy() { enemiesNeutralized = SaturatingAdd(enemiesNeutralized, 1); }
 
 int PDOScript::SaturatingAdd(int value, int64_t amount) {
     // An int64 amount beyond twice the int range cannot come from ints; clamping it first keeps the sum

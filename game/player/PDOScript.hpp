@@ -15,6 +15,14 @@ namespace game {
 // store each time it starts, and the screens ask it to save itself after every change that matters.
 class PDOScript : public engine::Component {
 public:
+    // The top level of every upgrade line: a shop row shows levels 0 to 8.
+    static constexpr int kMaxUpgradeLevel = 8;
+    // What a stored hull strength is held to: a tenth of a new player's hull to ten times it. Outside it
+    // the battle's sums stop making sense (a hull of 1e30 absorbs every hit unchanged, one of 1e-30 is
+    // gone at the first).
+    static constexpr float kLowestMaxHealth = 10.0f;
+    static constexpr float kHighestMaxHealth = 1000.0f;
+
     // World being played, counted from 1.
     int CURRENT_WORLD = 1;
     // Level index being played or preselected, counted from 0 across all worlds. A new player starts on
@@ -55,8 +63,9 @@ public:
     // Counts one second of time in game whenever game time has passed nextCount.
     void Update() override;
 
-    // Reads the profile from the preferences store; a missing key leaves its field as it is. Called by
-    // the main menu every time it starts.
+    // Reads the profile from the preferences store; a missing key leaves its field as it is, and a stored
+    // value outside what the game can write (a damaged or foreign save) is held to its range, with one log
+    // line for each. Called by the main menu every time it starts.
     void LoadData();
     // Writes the profile to the preferences store and flushes it to disk. Called after every purchase,
     // loadout change, victory and defeat.
@@ -74,10 +83,13 @@ public:
     void UpdateExperience();
     // Money earned in battle: MONEY and totalMoneyCollected each grow by `amount`, pinned at the int limit.
     void EarnMoney(int64_t amount);
+    // One enemy destroyed: enemiesNeutralized grows by one, pinned at the int limit.
+    void CountNeutralizedEnemy();
 
-    // value + amount, pinned to the int range. Stored values are not validated (a tampered or foreign
-    // save may hold anything), so every sum and product that starts from one goes through here instead of
-    // overflowing; for the values the game itself writes it is the plain sum.
+    // value + amount, pinned to the int range. Loading holds every stored value to its range, but the
+    // counters keep growing from there and the fields are public, so every sum and product that starts
+    // from a profile value goes through here instead of overflowing; for ordinary values it is the plain
+    // sum.
     static int SaturatingAdd(int value, int64_t amount);
     // A wide result pinned to the int range.
     static int Saturate(int64_t value);

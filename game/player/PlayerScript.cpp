@@ -106,10 +106,22 @@ void PlayerScript::showCharge(int slotId) {
 }
 
 void PlayerScript::GotHit(float power) {
-    if (health) health->DecreaseHealth(power);
+    if (!health) return;
+    if (health->currentHealth > 0.0f) {
+        // The bar reports the hit that breaks the hull.
+        health->DecreaseHealth(power);
+        return;
+    }
+    // A hull with no strength at all never breaks in the bar, which ignores hits once it is at or below
+    // 0: the ship would be beyond harm. It is lost at its first hit instead, reported once.
+    if (health->maxHealth <= 0.0f && !hullLostReported) {
+        hullLostReported = true;
+        if (theGameScript) theGameScript->Died();
+    }
 }
 
 void PlayerScript::Rebirth() {
+    hullLostReported = false;
     if (health) health->Rebirth();
 }
 

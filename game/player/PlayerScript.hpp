@@ -53,7 +53,8 @@ public:
     void ShootLaser(engine::GameObject* target);
     // One charge of slot 1 or 2 at the target its rule picks; other numbers are ignored.
     void ShootWeaponInSlot(int slotId);
-    // Enemy fire reaching the hull.
+    // Enemy fire reaching the hull; a hull without strength (at or below 0 from the start) is lost at
+    // the first hit.
     void GotHit(float power);
     // Full health again after a rewarded ad.
     void Rebirth();
@@ -65,6 +66,9 @@ public:
     engine::Routine timedLaser();
 
 private:
+    // A hull without strength has been reported lost since the battle began or the last rebirth.
+    bool hullLostReported = false;
+
     // Sets the slot's bar to the charges its weapon has collected against the charges a shot needs.
     void showCharge(int slotId);
 };

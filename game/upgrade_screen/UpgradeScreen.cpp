@@ -18,6 +18,7 @@
 #include "engine/ui/Text.hpp"
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
+#include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/TargetController.hpp"
 #include "game/upgrade_screen/UpgradeController.hpp"
@@ -307,7 +308,8 @@ int UpgradeScreen::getSpecialTileUpgradePrice() const {
 bool UpgradeScreen::increase(UpgradeType line, int& level, const engine::Ref<UpgradeController>& row) {
     playClick();
     const int price = UpgradePrice(line, level);
-    if (playerDataScript->MONEY < price || level == std::numeric_limits<int>::max()) return false;
+    // A line stops at the level a stored profile is held to, so nothing bought is lost on the next load.
+    if (playerDataScript->MONEY < price || level >= PDOScript::kMaxUpgradeLevel) return false;
     playerDataScript->MONEY -= price;
     level += 1;
     UpdateTexts();
@@ -384,7 +386,7 @@ void UpgradeScreen::LoadLevelSelection() {
     playClick();
     hidePopup();
     const int world = playerDataScript ? playerDataScript->CURRENT_WORLD : 1;
-    engine::SceneManager::LoadScene("levelselectionworld" + std::to_string(world));
+    engine::SceneManager::LoadScene(LevelsDOScript::LevelSelectionScene(world));
 }
 
 void UpgradeScreen::LoadGameScene() {

@@ -94,7 +94,8 @@ public:
     void ShowSlot1();
     void ShowSlot2();
 
-    // Buys one level of a line: true when the money was enough (the click plays either way).
+    // Buys one level of a line: true when the money was enough and the line is below its top level (the
+    // click plays either way).
     bool IncreaseLaser();
     bool IncreaseShield();
     bool IncreaseIncome();

@@ -1,13 +1,17 @@
 #pragma once
 
 // Reads a preference file with SQLite itself, beside the game's own store, so a test sees what really
-// reached the disk.
+// reached the disk; and writes a stored profile for a test to start from.
 
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <sqlite3.h>
+
+#include "engine/prefs/PrefsStore.hpp"
 
 namespace testing_support {
 
@@ -27,6 +31,15 @@ inline std::optional<int> StoredInt(const std::filesystem::path& path, const std
     }
     sqlite3_close(db);
     return value;
+}
+
+// A preference file holding these integers, written by the game's own store as a run of the game would
+// leave it (a damaged or foreign profile is one with values the game never writes).
+inline void StoreInts(const std::filesystem::path& path,
+                      const std::vector<std::pair<std::string, int>>& values) {
+    engine::PrefsStore store(path);
+    for (const auto& [key, value] : values) store.SetInt(key, value);
+    store.Save();
 }
 
 }  // namespace testing_support

@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <memory>
 #include <set>
 #include <string>
@@ -567,6 +568,22 @@ TEST(GameGridSpecial, AtMostOneSpecialTileWaitsOverManyRefills) {
     }
     EXPECT_EQ(most, 1);
     EXPECT_EQ(specialsSeen.size(), 2u);
+}
+
+TEST(GameGridSpecial, ALevelNearTheIntLimitCannotWrapTheOddsIntoASpecialTileEveryRefill) {
+    // The thresholds less the level would wrap round to far below 1 and let every draw pass; taken as
+    // they are, no draw of 1 to 999 ever reaches them.
+    Battle battle(11);
+    battle.profile->SPECIAL_TILE_UPGRADE_LEVEL = INT_MIN;
+    battle.grid->CreateGrid();
+    battle.Settle();
+    for (int round = 0; round < 4; ++round) {
+        for (int c = 1; c <= 6; ++c) battle.at(6, c)->MarkForRemoval();
+        battle.grid->RemoveMarkedItems();
+        const auto settled = [&] { return !battle.grid->cascadeRunning && !battle.grid->StillMoving(); };
+        ASSERT_TRUE(battle.RunUntil(settled)) << "round " << round;
+        EXPECT_EQ(battle.Specials(), 0) << "round " << round;
+    }
 }
 
 TEST(GameGridDevKey, HoldingOneRemovesTheTileInCellTwoThreeOnceAndEachTileThatArrivesThere) {

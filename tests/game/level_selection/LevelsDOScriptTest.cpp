@@ -1,4 +1,5 @@
 #include <climits>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -8,6 +9,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
+#include "game/main_game/GameOverScript.hpp"
+#include "game/main_game/TheGame.hpp"
+#include "game/player/PDOScript.hpp"
+#include "game/upgrade_screen/UpgradeScreen.hpp"
 
 namespace {
 
@@ -205,6 +210,66 @@ TEST_F(LevelsDOScriptTest, GridModelIsAPlayableSquareInARingOfEmptyCellsNewOnEve
 
     model[3][3] = -1;
     EXPECT_EQ(catalogue->getGridModel()[3][3], 1);
+}
+
+// The battle controller and the shop with nothing around them: only their ways out are used.
+class BareGame : public game::TheGame {
+public:
+    void Start() override {}
+    void Update() override {}
+};
+class BareShop : public game::UpgradeScreen {
+public:
+    void Start() override {}
+    void Update() override {}
+};
+
+TEST(LevelSelectionScene, EveryWayBackTakesAWorldWithoutLevelsToTheNearestWorldWithLevels) {
+    struct Way {
+        const char* name;
+        std::function<void(game::PDOScript*)> leave;
+    };
+    const std::vector<Way> ways = {
+        {"the win's CONTINUE",
+         [](game::PDOScript* profile) {
+             auto* game = engine::GameObject::Create("Main Camera")->AddComponent<BareGame>();
+             game->playerData = profile;
+             game->ContinueToNextRound();
+         }},
+        {"the game over's LEVELS",
+         [](game::PDOScript* profile) {
+             auto* screen =
+                 engine::GameObject::Create("GameOverCanvas")->AddComponent<game::GameOverScript>();
+             screen->playerData = profile;
+             screen->LoadLevelSelection();
+         }},
+        {"the shop's BACK",
+         [](game::PDOScript* profile) {
+             auto* shop = engine::GameObject::Create("UpgradeScreen")->AddComponent<BareShop>();
+             shop->playerDataScript = profile;
+             shop->LoadLevelSelection();
+         }},
+    };
+    struct Case {
+        int world;
+        int shown;
+    };
+    const std::vector<Case> cases = {{1, 1},  {2, 2},       {3, 3}, {0, 1},
+                                     {-1, 1}, {INT_MIN, 1}, {4, 3}, {INT_MAX, 3}};
+    for (const Way& way : ways) {
+        for (const Case& c : cases) {
+            SCOPED_TRACE(::testing::Message() << way.name << " from world " << c.world);
+            engine::Engine engine{engine::EngineOptions{}};
+            for (int world = 1; world <= LevelsDOScript::kWorldCount; ++world) {
+                engine.RegisterScene("levelselectionworld" + std::to_string(world), [] {});
+            }
+            auto* profile = engine::GameObject::Create("PDO")->AddComponent<game::PDOScript>();
+            profile->CURRENT_WORLD = c.world;
+            way.leave(profile);
+            engine.Frame(1.0 / 60.0);
+            EXPECT_EQ(engine.activeScene().name(), "levelselectionworld" + std::to_string(c.shown));
+        }
+    }
 }
 
 }  // namespace

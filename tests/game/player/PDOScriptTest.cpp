@@ -106,27 +106,30 @@ TEST_F(PDOScriptFileTest, SaveWritesEveryFieldUnderItsKeyAndReachesTheDisk) {
         const char* key;
         int PDOScript::*field;
         int value;
+        // What loading makes of it: several of the values are beyond what the game writes, and loading
+        // holds those to their range.
+        int loaded;
     };
     // Every field gets a value of its own, so a field saved under the wrong key shows.
     const std::vector<Entry> entries = {
-        {"UnlockedLevels", &PDOScript::UNLOCKED_LEVELS, 10},
-        {"UnlockedWeapons", &PDOScript::UNLOCKED_WEAPONS, 11},
-        {"CurrentWorld", &PDOScript::CURRENT_WORLD, 12},
-        {"CurrentLevel", &PDOScript::CURRENT_LEVEL, 13},
-        {"HealthUpgradeLevel", &PDOScript::HEALTH_UPGRADE_LEVEL, 14},
-        {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL, 15},
-        {"ShieldUpgradeLevel", &PDOScript::SHIELD_UPGRADE_LEVEL, 16},
-        {"IncomeUpgradeLevel", &PDOScript::INCOME_UPGRADE_LEVEL, 17},
-        {"RepairTileUpgradeLevel", &PDOScript::REPAIR_TILE_UPGRADE_LEVEL, 18},
-        {"SpecialTileUpgradeLevel", &PDOScript::SPECIAL_TILE_UPGRADE_LEVEL, 19},
-        {"Slot1", &PDOScript::SLOT_1, 20},
-        {"Slot2", &PDOScript::SLOT_2, 21},
-        {"Slot1Target", &PDOScript::SLOT_1_TARGET, 22},
-        {"Slot2Target", &PDOScript::SLOT_2_TARGET, 23},
-        {"Money", &PDOScript::MONEY, 24},
-        {"enemiesNeutralized", &PDOScript::enemiesNeutralized, 25},
-        {"totalMoneyCollected", &PDOScript::totalMoneyCollected, 26},
-        {"totalTimeSpentInGame", &PDOScript::totalTimeSpentInGame, 27},
+        {"UnlockedLevels", &PDOScript::UNLOCKED_LEVELS, 10, 10},
+        {"UnlockedWeapons", &PDOScript::UNLOCKED_WEAPONS, 11, 4},
+        {"CurrentWorld", &PDOScript::CURRENT_WORLD, 12, 3},
+        {"CurrentLevel", &PDOScript::CURRENT_LEVEL, 13, 13},
+        {"HealthUpgradeLevel", &PDOScript::HEALTH_UPGRADE_LEVEL, 14, 8},
+        {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL, 15, 8},
+        {"ShieldUpgradeLevel", &PDOScript::SHIELD_UPGRADE_LEVEL, 16, 8},
+        {"IncomeUpgradeLevel", &PDOScript::INCOME_UPGRADE_LEVEL, 17, 8},
+        {"RepairTileUpgradeLevel", &PDOScript::REPAIR_TILE_UPGRADE_LEVEL, 18, 8},
+        {"SpecialTileUpgradeLevel", &PDOScript::SPECIAL_TILE_UPGRADE_LEVEL, 19, 8},
+        {"Slot1", &PDOScript::SLOT_1, 20, 3},
+        {"Slot2", &PDOScript::SLOT_2, 21, 3},
+        {"Slot1Target", &PDOScript::SLOT_1_TARGET, 22, 2},
+        {"Slot2Target", &PDOScript::SLOT_2_TARGET, 23, 2},
+        {"Money", &PDOScript::MONEY, 24, 24},
+        {"enemiesNeutralized", &PDOScript::enemiesNeutralized, 25, 25},
+        {"totalMoneyCollected", &PDOScript::totalMoneyCollected, 26, 26},
+        {"totalTimeSpentInGame", &PDOScript::totalTimeSpentInGame, 27, 27},
     };
     // 10 open levels x (25 enemies + 26 / 10 money).
     const int expectedExperience = 10 * (25 + 2);
@@ -152,7 +155,7 @@ TEST_F(PDOScriptFileTest, SaveWritesEveryFieldUnderItsKeyAndReachesTheDisk) {
     PDOScript* reloaded = CreateProfile();
     reloaded->LoadData();
     for (const Entry& e : entries) {
-        EXPECT_EQ(reloaded->*e.field, e.value) << e.key;
+        EXPECT_EQ(reloaded->*e.field, e.loaded) << e.key;
     }
     EXPECT_FLOAT_EQ(reloaded->MAX_HEALTH, 137.5f);
     EXPECT_EQ(reloaded->experience, expectedExperience);

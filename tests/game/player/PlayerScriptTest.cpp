@@ -254,4 +254,23 @@ TEST_F(PlayerScriptTest, TheRailgunsBarStaysEmptyAfterItsStrike) {
     EXPECT_FLOAT_EQ(bar1->currentEnergy, 0.01f);
 }
 
+// A hull the profile gives no strength (base 100 less 200 from a shield level of -20, as a damaged save
+// could once give) starts below 0, where the bar ignores hits: the ship must still be destroyable.
+TEST_F(PlayerScriptTest, AHullWithoutStrengthIsLostAtTheFirstHitAndReportedOnce) {
+    profile->MAX_HEALTH = 100.0f;
+    profile->SHIELD_UPGRADE_LEVEL = -20;
+    Step();
+    ASSERT_FLOAT_EQ(ship->GetHealth(), -100.0f);
+
+    ship->GotHit(0.5f);
+    EXPECT_EQ(game->died, 1);
+    ship->GotHit(0.5f);
+    EXPECT_EQ(game->died, 1) << "the defeat is reported once";
+
+    // A rebirth gives the same hull, lost again at its first hit.
+    ship->Rebirth();
+    ship->GotHit(0.5f);
+    EXPECT_EQ(game->died, 2);
+}
+
 }  // namespace

@@ -137,6 +137,23 @@ TEST_F(UpgradeShop, APurchaseIsOnDiskAtOnceAndAHealthRowBuysNothing) {
     EXPECT_TRUE(log.contains("Not enough money, SHOULD SHOW INFO ABOUT IT!"));
 }
 
+TEST_F(UpgradeShop, ALineStopsAtItsTopLevelSoNothingBoughtIsLostOnTheNextLoad) {
+    // A stored level reads back as at most 8: a ninth level would be paid for and then taken away.
+    Open([](game::PDOScript& profile) {
+        profile.WEAPON_UPGRADE_LEVEL = 7;
+        profile.MONEY = 1000000;
+    });
+    Click("UpgradesView/LASERRow/BuyButton");
+    ASSERT_EQ(profile->WEAPON_UPGRADE_LEVEL, 8);
+    const int money = profile->MONEY;
+    EXPECT_EQ(Lit("UpgradesView/LASERRow"), "111111111");
+
+    Click("UpgradesView/LASERRow/BuyButton");
+    EXPECT_EQ(profile->WEAPON_UPGRADE_LEVEL, 8);
+    EXPECT_EQ(profile->MONEY, money);
+    EXPECT_EQ(testing_support::StoredInt(prefsPath, "LaserUpgradeLevel"), 8);
+}
+
 TEST_F(UpgradeShop, APriceThePlayerCannotPayIsDimmedButStillAnswers) {
     Open([](game::PDOScript& start) { start.MONEY = 60; });
     auto colourOf = [](const std::string& path) {
