@@ -15,8 +15,11 @@ namespace game {
 // store each time it starts, and the screens ask it to save itself after every change that matters.
 class PDOScript : public engine::Component {
 public:
-    // The top level of every upgrade line: a shop row shows levels 0 to 8.
-    static constexpr int kMaxUpgradeLevel = 8;
+    // The top level of every upgrade line. A shop row shows nine indicators, so levels above 8 look like
+    // 8, but they still count (a repair tile heals 2 per cent from level 10 on). Level 1000 lies far past
+    // what any player's earnings buy (its shield level alone costs 50 million), and below it every price
+    // and every sum on a level stays within the int range.
+    static constexpr int kMaxUpgradeLevel = 1000;
     // What a stored hull strength is held to: a tenth of a new player's hull to ten times it. Outside it
     // the battle's sums stop making sense (a hull of 1e30 absorbs every hit unchanged, one of 1e-30 is
     // gone at the first).

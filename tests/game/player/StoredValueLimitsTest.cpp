@@ -107,10 +107,10 @@ TEST(StoredValueLimitsOnLoad, EveryStoredIntIsHeldToWhatTheGameCanWriteWithOneLi
         // A hull of 100 - 200 that no hit could lower, and hits that healed enemies.
         {"ShieldUpgradeLevel", &PDOScript::SHIELD_UPGRADE_LEVEL, -20, 0},
         {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL, -5, 0},
-        {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL, INT_MAX, 8},
-        {"HealthUpgradeLevel", &PDOScript::HEALTH_UPGRADE_LEVEL, 9, 8},
+        {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL, INT_MAX, 1000},
+        {"HealthUpgradeLevel", &PDOScript::HEALTH_UPGRADE_LEVEL, 1001, 1000},
         {"IncomeUpgradeLevel", &PDOScript::INCOME_UPGRADE_LEVEL, INT_MIN, 0},
-        {"RepairTileUpgradeLevel", &PDOScript::REPAIR_TILE_UPGRADE_LEVEL, 40, 8},
+        {"RepairTileUpgradeLevel", &PDOScript::REPAIR_TILE_UPGRADE_LEVEL, 40000, 1000},
         {"SpecialTileUpgradeLevel", &PDOScript::SPECIAL_TILE_UPGRADE_LEVEL, INT_MIN, 0},
         // A world without levels reads as the nearest world with levels.
         {"CurrentWorld", &PDOScript::CURRENT_WORLD, 0, 1},
@@ -132,7 +132,8 @@ TEST(StoredValueLimitsOnLoad, EveryStoredIntIsHeldToWhatTheGameCanWriteWithOneLi
         {"totalMoneyCollected", &PDOScript::totalMoneyCollected, -1, 0},
         {"totalTimeSpentInGame", &PDOScript::totalTimeSpentInGame, -7, 0},
         // The edges of every range are what the game itself writes, and read exactly.
-        {"ShieldUpgradeLevel", &PDOScript::SHIELD_UPGRADE_LEVEL, 8, 8},
+        {"ShieldUpgradeLevel", &PDOScript::SHIELD_UPGRADE_LEVEL, 1000, 1000},
+        {"RepairTileUpgradeLevel", &PDOScript::REPAIR_TILE_UPGRADE_LEVEL, 12, 12},
         {"LaserUpgradeLevel", &PDOScript::WEAPON_UPGRADE_LEVEL, 0, 0},
         {"CurrentWorld", &PDOScript::CURRENT_WORLD, 1, 1},
         {"CurrentWorld", &PDOScript::CURRENT_WORLD, 3, 3},

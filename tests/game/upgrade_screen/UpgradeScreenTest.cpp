@@ -137,21 +137,27 @@ TEST_F(UpgradeShop, APurchaseIsOnDiskAtOnceAndAHealthRowBuysNothing) {
     EXPECT_TRUE(log.contains("Not enough money, SHOULD SHOW INFO ABOUT IT!"));
 }
 
-TEST_F(UpgradeShop, ALineStopsAtItsTopLevelSoNothingBoughtIsLostOnTheNextLoad) {
-    // A stored level reads back as at most 8: a ninth level would be paid for and then taken away.
-    Open([](game::PDOScript& profile) {
-        profile.WEAPON_UPGRADE_LEVEL = 7;
-        profile.MONEY = 1000000;
+TEST_F(UpgradeShop, ALineSellsPastItsNineIndicatorsAndStopsWhereAStoredLevelIsHeld) {
+    // Levels above 8 count and are sold; the top level is where a stored level reads back as at most,
+    // so nothing bought there is lost on the next load.
+    Open([](game::PDOScript& start) {
+        start.WEAPON_UPGRADE_LEVEL = 8;
+        start.REPAIR_TILE_UPGRADE_LEVEL = game::PDOScript::kMaxUpgradeLevel - 1;
+        start.MONEY = 1000000000;
     });
     Click("UpgradesView/LASERRow/BuyButton");
-    ASSERT_EQ(profile->WEAPON_UPGRADE_LEVEL, 8);
-    const int money = profile->MONEY;
+    EXPECT_EQ(profile->WEAPON_UPGRADE_LEVEL, 9);
     EXPECT_EQ(Lit("UpgradesView/LASERRow"), "111111111");
 
-    Click("UpgradesView/LASERRow/BuyButton");
-    EXPECT_EQ(profile->WEAPON_UPGRADE_LEVEL, 8);
+    Click("UpgradesButtons/Tab1");
+    Click("GridUpgradesView/REPAIR TILERow/BuyButton");
+    ASSERT_EQ(profile->REPAIR_TILE_UPGRADE_LEVEL, game::PDOScript::kMaxUpgradeLevel);
+    const int money = profile->MONEY;
+    Click("GridUpgradesView/REPAIR TILERow/BuyButton");
+    EXPECT_EQ(profile->REPAIR_TILE_UPGRADE_LEVEL, game::PDOScript::kMaxUpgradeLevel);
     EXPECT_EQ(profile->MONEY, money);
-    EXPECT_EQ(testing_support::StoredInt(prefsPath, "LaserUpgradeLevel"), 8);
+    EXPECT_EQ(testing_support::StoredInt(prefsPath, "RepairTileUpgradeLevel"),
+              game::PDOScript::kMaxUpgradeLevel);
 }
 
 TEST_F(UpgradeShop, APriceThePlayerCannotPayIsDimmedButStillAnswers) {
