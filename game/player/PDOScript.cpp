@@ -139,13 +139,14 @@ void PDOScript::LoadData() {
     UpdateExperience();
 }
 
-void PDOScript::SaveData() {
+bool PDOScript::SaveData() {
     for (const PersistedField& entry : kPersistedFields) {
         std::visit([&](auto field) { Store(entry.key, this->*field); }, entry.field);
     }
     // The store logs a failed write itself and keeps the changes for the next save.
-    engine::PlayerPrefs::Save();
+    const bool saved = engine::PlayerPrefs::Save();
     UpdateExperience();
+    return saved;
 }
 
 WeaponType PDOScript::GetWeaponTypeByID(int weaponTypeId) {

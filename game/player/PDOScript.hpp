@@ -72,7 +72,8 @@ public:
     void LoadData();
     // Writes the profile to the preferences store and flushes it to disk. Called after every purchase,
     // loadout change, victory and defeat.
-    void SaveData();
+    // False when the store could not write it (the changes then wait for the next save).
+    bool SaveData();
 
     // The weapon a slot's weapon ID stands for: 0 missile, 1 plasma beam, 2 orange beam, 3 turret, any
     // other ID the missile.

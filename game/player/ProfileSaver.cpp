@@ -21,9 +21,12 @@ void ProfileSaver::onApplicationEvent(engine::ApplicationEvent event) {
         return;
     auto* profile = GetComponent<PDOScript>();
     if (!profile || !engine::PlayerPrefs::CanSave()) return;
-    profile->SaveData();
-    engine::Log("Profile saved as the game {}",
-                event == engine::ApplicationEvent::Quitting ? "quits" : "goes to the background");
+    const char* moment = event == engine::ApplicationEvent::Quitting ? "quits" : "goes to the background";
+    if (profile->SaveData()) {
+        engine::Log("Profile saved as the game {}", moment);
+    } else {
+        engine::Log("The profile could not be saved as the game {}", moment);
+    }
 }
 
 }  // namespace game

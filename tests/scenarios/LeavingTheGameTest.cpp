@@ -203,3 +203,27 @@ TEST(LeavingTheGame, ARunThatMayNotWriteWritesNothing) {
         EXPECT_EQ(file.Int("Money"), 50);
     }
 }
+
+TEST(LeavingTheGame, ASaveThatFailsAsTheGameQuitsIsNotReportedAsSaved) {
+    SaveFile file;
+    BattleLaunch launch(1);
+    launch.Prefs(file.path());
+    engine::Engine engine(BattleOptions(launch));
+    ASSERT_TRUE(OpenBattle(engine));
+    engine.RunFrames(30);
+    ASSERT_NE(Profile(), nullptr);
+    Profile()->MONEY = 999;
+
+    // Another program holds the file's write lock longer than a save waits.
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(file.path().c_str(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    engine::LogCapture log;
+    engine.RaiseApplicationEvent(engine::ApplicationEvent::Quitting);
+    sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_FALSE(log.contains("Profile saved")) << "a failed save is not reported as done";
+    EXPECT_TRUE(log.contains("The profile could not be saved as the game quits"));
+    EXPECT_EQ(file.Int("Money"), 50);
+}
