@@ -13,10 +13,6 @@
 #include <SDL.h>
 #include <unistd.h>
 
-#include "app/Options.hpp"
-#include "app/SaveFolder.hpp"
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/audio/sdl/SdlAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
@@ -27,6 +23,12 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/render/null/NullRenderer.hpp"
 #include "engine/ui/Text.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
+#include "app/Options.hpp"
+#include "app/SaveFolder.hpp"
 
 namespace {
 

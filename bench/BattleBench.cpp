@@ -7,13 +7,15 @@
 
 #include <benchmark/benchmark.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Ads.hpp"
 #include "engine/render/null/NullRenderer.hpp"
+
 #include "game/main_game/TheGame.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
 
 namespace {
 

@@ -46,9 +46,8 @@ void BM_HeadlessFrame(benchmark::State& state) {
     engine.RunFrames(2);
     for (auto _ : state) engine.Frame(1.0 / 60.0);
     // Printed in seconds with an SI prefix: "25n" is 25 ns per object per frame.
-    state.counters["per_object"] =
-        benchmark::Counter(double(objects), benchmark::Counter::kIsIterationInvariantRate |
-                                                benchmark::Counter::kInvert);
+    state.counters["per_object"] = benchmark::Counter(
+        double(objects), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_HeadlessFrame)->Arg(1000)->Unit(benchmark::kMicrosecond);
 

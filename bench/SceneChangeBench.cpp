@@ -13,13 +13,15 @@
 #include <SDL.h>
 #include <benchmark/benchmark.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Ads.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/ui/RectTransform.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
 #include "testkit/WindowEvents.hpp"
 
 namespace {

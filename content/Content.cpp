@@ -1,5 +1,7 @@
 #include "content/Content.hpp"
 
+#include "engine/core/Engine.hpp"
+
 #include "content/scenes/GameScene.hpp"
 #include "content/scenes/LevelSelectionScene.hpp"
 #include "content/scenes/MainMenuScene.hpp"
@@ -13,7 +15,6 @@
 #include "content/templates/PreviewTemplates.hpp"
 #include "content/templates/TileTemplates.hpp"
 #include "content/templates/WeaponTemplates.hpp"
-#include "engine/core/Engine.hpp"
 
 namespace content {
 

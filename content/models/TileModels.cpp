@@ -7,8 +7,9 @@
 
 #include <glm/gtc/constants.hpp>
 
-#include "content/models/WeaponModels.hpp"
 #include "engine/render/Texture.hpp"
+
+#include "content/models/WeaponModels.hpp"
 
 namespace content {
 

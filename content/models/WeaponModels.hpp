@@ -2,9 +2,11 @@
 
 #include <memory>
 
-#include "content/models/MeshBuilder.hpp"
 #include "engine/render/Material.hpp"
+
 #include "game/player/WeaponType.hpp"
+
+#include "content/models/MeshBuilder.hpp"
 
 namespace content {
 

@@ -5,13 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "content/Content.hpp"
-#include "content/models/MeshBuilder.hpp"
-#include "content/models/ShipModels.hpp"
-#include "content/models/TileModels.hpp"
-#include "content/models/WeaponModels.hpp"
-#include "content/scenes/BattleStage.hpp"
-#include "content/scenes/UiKit.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
@@ -27,6 +20,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/Names.hpp"
 #include "game/ads/RewardedAdScript.hpp"
 #include "game/enemies/EnemiesScript.hpp"
@@ -45,6 +39,14 @@
 #include "game/visual_effects/CockpitLight.hpp"
 #include "game/visual_effects/MeshSplitScript.hpp"
 #include "game/visual_effects/ShakeScript.hpp"
+
+#include "content/Content.hpp"
+#include "content/models/MeshBuilder.hpp"
+#include "content/models/ShipModels.hpp"
+#include "content/models/TileModels.hpp"
+#include "content/models/WeaponModels.hpp"
+#include "content/scenes/BattleStage.hpp"
+#include "content/scenes/UiKit.hpp"
 
 namespace content {
 

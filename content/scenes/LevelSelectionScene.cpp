@@ -7,8 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "content/models/MeshBuilder.hpp"
-#include "content/scenes/UiKit.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
@@ -22,10 +20,14 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/Names.hpp"
 #include "game/level_selection/LevelSelectionScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
+
+#include "content/models/MeshBuilder.hpp"
+#include "content/scenes/UiKit.hpp"
 
 namespace content {
 

@@ -3,9 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "content/models/BossModels.hpp"
-#include "content/models/ShipModels.hpp"
-#include "content/scenes/UiKit.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
@@ -18,6 +15,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
@@ -26,6 +24,10 @@
 #include "game/main_menu/MainMenuScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/visual_effects/AutoRotateScript.hpp"
+
+#include "content/models/BossModels.hpp"
+#include "content/models/ShipModels.hpp"
+#include "content/scenes/UiKit.hpp"
 
 namespace content {
 

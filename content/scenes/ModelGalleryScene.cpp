@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "content/models/TileModels.hpp"
-#include "content/models/WeaponModels.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
@@ -16,8 +14,12 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
+
 #include "game/Names.hpp"
 #include "game/visual_effects/AutoRotateScript.hpp"
+
+#include "content/models/TileModels.hpp"
+#include "content/models/WeaponModels.hpp"
 
 namespace content {
 

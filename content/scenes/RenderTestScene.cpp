@@ -3,8 +3,6 @@
 #include <cmath>
 #include <memory>
 
-#include "content/models/BossModels.hpp"
-#include "content/models/MeshBuilder.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
@@ -18,7 +16,11 @@
 #include "engine/render/RenderSettings.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
+
 #include "game/Names.hpp"
+
+#include "content/models/BossModels.hpp"
+#include "content/models/MeshBuilder.hpp"
 
 namespace content {
 
@@ -112,7 +114,8 @@ void BuildRenderTest() {
 
     MeshBuilder glass;
     glass.Box(Place({0.0f, 0.0f, 0.0f}), {2.2f, 2.2f, 0.05f});
-    auto glassMaterial = std::make_shared<Material>(MaterialMode::Transparent, glm::vec4(0.5f, 0.85f, 1.0f, 0.28f));
+    auto glassMaterial =
+        std::make_shared<Material>(MaterialMode::Transparent, glm::vec4(0.5f, 0.85f, 1.0f, 0.28f));
     glassMaterial->smoothness = 0.9f;
     MakeMeshObject("Glass", glass.Build("Glass"), {glassMaterial}, {-1.7f, -1.2f, -0.6f});
 
@@ -144,9 +147,8 @@ void BuildRenderTest() {
     particles->startSize = {0.25f, 0.45f};
     particles->spreadAngle = 14.0f;
     particles->startColor = {1.0f, 0.7f, 0.3f, 1.0f};
-    particles->colorOverLifetime = {{0.0f, {1.0f, 1.0f, 1.0f, 1.0f}},
-                                    {0.5f, {1.0f, 0.5f, 0.3f, 0.7f}},
-                                    {1.0f, {0.6f, 0.1f, 0.3f, 0.0f}}};
+    particles->colorOverLifetime = {
+        {0.0f, {1.0f, 1.0f, 1.0f, 1.0f}}, {0.5f, {1.0f, 0.5f, 0.3f, 0.7f}}, {1.0f, {0.6f, 0.1f, 0.3f, 0.0f}}};
     particles->sizeOverLifetime = {0.6f, 1.4f};
 
     GameObject* beam = GameObject::Create("Beam");
@@ -182,16 +184,33 @@ void BuildRenderTest() {
     float s = h / 960.0f;
     engine::UiBatch batch;
     glm::vec2 panelMin{w - 210.0f * s, 20.0f * s}, panelMax{w - 20.0f * s, 250.0f * s};
-    batch.quads.push_back({panelMin, panelMax, {0.08f, 0.1f, 0.16f, 0.85f}, nullptr, nullptr, {0, 0, 1, 1}, 18.0f * s});
-    batch.quads.push_back({panelMin + glm::vec2(10.0f * s, 50.0f * s), panelMax - glm::vec2(10.0f * s),
-                           glm::vec4(1.0f), nullptr, picture, {0, 0, 1, 1}, 12.0f * s});
-    batch.quads.push_back({panelMin + glm::vec2(10.0f * s), {panelMax.x - 10.0f * s, panelMin.y + 40.0f * s},
-                           glm::vec4(1.0f), MakeStripeTexture(), nullptr, {0, 0, 3, 1}, 8.0f * s});
+    batch.quads.push_back(
+        {panelMin, panelMax, {0.08f, 0.1f, 0.16f, 0.85f}, nullptr, nullptr, {0, 0, 1, 1}, 18.0f * s});
+    batch.quads.push_back({panelMin + glm::vec2(10.0f * s, 50.0f * s),
+                           panelMax - glm::vec2(10.0f * s),
+                           glm::vec4(1.0f),
+                           nullptr,
+                           picture,
+                           {0, 0, 1, 1},
+                           12.0f * s});
+    batch.quads.push_back({panelMin + glm::vec2(10.0f * s),
+                           {panelMax.x - 10.0f * s, panelMin.y + 40.0f * s},
+                           glm::vec4(1.0f),
+                           MakeStripeTexture(),
+                           nullptr,
+                           {0, 0, 3, 1},
+                           8.0f * s});
     // A health bar across the top.
     glm::vec2 barMin{20.0f * s, h - 50.0f * s}, barMax{w - 20.0f * s, h - 22.0f * s};
-    batch.quads.push_back({barMin, barMax, {0.0f, 0.0f, 0.0f, 0.55f}, nullptr, nullptr, {0, 0, 1, 1}, 14.0f * s});
-    batch.quads.push_back({barMin + glm::vec2(4.0f * s), {barMin.x + (barMax.x - barMin.x) * 0.7f, barMax.y - 4.0f * s},
-                           {0.2f, 0.95f, 0.45f, 1.0f}, nullptr, nullptr, {0, 0, 1, 1}, 10.0f * s});
+    batch.quads.push_back(
+        {barMin, barMax, {0.0f, 0.0f, 0.0f, 0.55f}, nullptr, nullptr, {0, 0, 1, 1}, 14.0f * s});
+    batch.quads.push_back({barMin + glm::vec2(4.0f * s),
+                           {barMin.x + (barMax.x - barMin.x) * 0.7f, barMax.y - 4.0f * s},
+                           {0.2f, 0.95f, 0.45f, 1.0f},
+                           nullptr,
+                           nullptr,
+                           {0, 0, 1, 1},
+                           10.0f * s});
     overlay->batches.push_back(std::move(batch));
 }
 

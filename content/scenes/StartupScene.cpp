@@ -1,15 +1,17 @@
 #include "content/scenes/StartupScene.hpp"
 
-#include "content/Content.hpp"
-#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
+
 #include "game/Names.hpp"
 #include "game/ads/InitiializeAdMob.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_menu/InitialScript.hpp"
+
+#include "content/Content.hpp"
+#include "content/sounds/SoundLoader.hpp"
 
 namespace content {
 

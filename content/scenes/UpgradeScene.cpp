@@ -5,10 +5,6 @@
 #include <memory>
 #include <string>
 
-#include "content/models/MeshBuilder.hpp"
-#include "content/models/ShipModels.hpp"
-#include "content/models/WeaponModels.hpp"
-#include "content/scenes/UiKit.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
@@ -20,6 +16,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/player/PDOScript.hpp"
@@ -33,6 +30,11 @@
 #include "game/upgrade_screen/WeaponSlotSelectButtons.hpp"
 #include "game/visual_effects/AutoRotateScript.hpp"
 #include "game/visual_effects/SinusoidalMovement.hpp"
+
+#include "content/models/MeshBuilder.hpp"
+#include "content/models/ShipModels.hpp"
+#include "content/models/WeaponModels.hpp"
+#include "content/scenes/UiKit.hpp"
 
 namespace content {
 

@@ -5,12 +5,14 @@
 #include <memory>
 #include <optional>
 
-#include "content/sounds/GameSounds.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
+
 #include "game/Names.hpp"
+
+#include "content/sounds/GameSounds.hpp"
 
 namespace content {
 

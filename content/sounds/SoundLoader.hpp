@@ -2,6 +2,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+
 #include "game/audio/AudioHandlerScript.hpp"
 
 namespace content {

@@ -3,10 +3,6 @@
 #include <memory>
 #include <string>
 
-#include "content/models/BossModels.hpp"
-#include "content/models/MeshBuilder.hpp"
-#include "content/models/ShipModels.hpp"
-#include "content/models/WeaponModels.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
@@ -16,11 +12,17 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+
 #include "game/Names.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/enemies/EnemyHealthScript.hpp"
 #include "game/enemies/weapons/EnemyPlasmaScript.hpp"
 #include "game/visual_effects/SinusoidalMovement.hpp"
+
+#include "content/models/BossModels.hpp"
+#include "content/models/MeshBuilder.hpp"
+#include "content/models/ShipModels.hpp"
+#include "content/models/WeaponModels.hpp"
 
 namespace content {
 

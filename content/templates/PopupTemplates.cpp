@@ -2,8 +2,6 @@
 
 #include <string>
 
-#include "content/models/TileModels.hpp"
-#include "content/scenes/UiKit.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/MeshRenderer.hpp"
@@ -11,8 +9,12 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/upgrade_screen/WeaponInfoPopup.hpp"
 #include "game/visual_effects/SinusoidalRotation.hpp"
+
+#include "content/models/TileModels.hpp"
+#include "content/scenes/UiKit.hpp"
 
 namespace content {
 

@@ -3,15 +3,17 @@
 #include <memory>
 #include <string>
 
-#include "content/models/BossModels.hpp"
-#include "content/models/ShipModels.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/visual_effects/SinusoidalMovement.hpp"
+
+#include "content/models/BossModels.hpp"
+#include "content/models/ShipModels.hpp"
 
 namespace content {
 

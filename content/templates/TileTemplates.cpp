@@ -5,16 +5,18 @@
 #include <optional>
 #include <string>
 
-#include "content/models/TileModels.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/grid/BgQuad.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/player/WeaponType.hpp"
+
+#include "content/models/TileModels.hpp"
 
 namespace content {
 

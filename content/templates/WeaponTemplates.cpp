@@ -2,18 +2,20 @@
 
 #include <memory>
 
-#include "content/models/WeaponModels.hpp"
-#include "content/scenes/BattleStage.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/player/weapons/MissileScript.hpp"
 #include "game/player/weapons/OrangeBeamScript.hpp"
 #include "game/player/weapons/PlasmaScript.hpp"
 #include "game/player/weapons/RailgunScript.hpp"
 #include "game/player/weapons/TurretScript.hpp"
+
+#include "content/models/WeaponModels.hpp"
+#include "content/scenes/BattleStage.hpp"
 
 namespace content {
 

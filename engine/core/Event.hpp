@@ -61,7 +61,7 @@ public:
 private:
     // Member pointers have no ordering and differ in size, so they are compared by their bytes.
     struct Key {
-        unsigned char bytes[sizeof(void (Object::*)()) * 2] = {};
+        unsigned char bytes[sizeof(void(Object::*)()) * 2] = {};
         bool operator==(const Key& other) const { return std::memcmp(bytes, other.bytes, sizeof bytes) == 0; }
     };
     template <typename Member>

@@ -84,6 +84,8 @@ const Template* Resources::Load(const std::string& path) {
 
 ResourceStore& Resources::store() { return Engine::Current().resources(); }
 
-void Resources::LogMissing(const std::string& path) { LogError("Resources: nothing is registered at \"{}\"", path); }
+void Resources::LogMissing(const std::string& path) {
+    LogError("Resources: nothing is registered at \"{}\"", path);
+}
 
 }  // namespace engine

@@ -64,7 +64,9 @@ void Suspend(Routine::promise_type& promise, RoutineWait wait, float seconds);
 struct WaitSeconds {
     float seconds;
     bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle h) const { detail::Suspend(h.promise(), RoutineWait::Seconds, seconds); }
+    void await_suspend(Routine::Handle h) const {
+        detail::Suspend(h.promise(), RoutineWait::Seconds, seconds);
+    }
     void await_resume() const noexcept {}
 };
 

@@ -18,13 +18,20 @@ KeyCode KeyFromName(std::string_view name) {
         if (k >= 1 && k <= 12) return KeyCode(int(KeyCode::F1) + k - 1);
     }
     static const std::pair<const char*, KeyCode> kNamed[] = {
-        {"escape", KeyCode::Escape},        {"space", KeyCode::Space},
-        {"return", KeyCode::Return},        {"enter", KeyCode::Return},
-        {"backspace", KeyCode::Backspace},  {"tab", KeyCode::Tab},
-        {"left", KeyCode::LeftArrow},       {"right", KeyCode::RightArrow},
-        {"up", KeyCode::UpArrow},           {"down", KeyCode::DownArrow},
-        {"left shift", KeyCode::LeftShift}, {"right shift", KeyCode::RightShift},
-        {"left ctrl", KeyCode::LeftControl}, {"right ctrl", KeyCode::RightControl},
+        {"escape", KeyCode::Escape},
+        {"space", KeyCode::Space},
+        {"return", KeyCode::Return},
+        {"enter", KeyCode::Return},
+        {"backspace", KeyCode::Backspace},
+        {"tab", KeyCode::Tab},
+        {"left", KeyCode::LeftArrow},
+        {"right", KeyCode::RightArrow},
+        {"up", KeyCode::UpArrow},
+        {"down", KeyCode::DownArrow},
+        {"left shift", KeyCode::LeftShift},
+        {"right shift", KeyCode::RightShift},
+        {"left ctrl", KeyCode::LeftControl},
+        {"right ctrl", KeyCode::RightControl},
     };
     for (const auto& [text, key] : kNamed) {
         if (n == text) return key;

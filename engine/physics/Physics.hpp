@@ -25,7 +25,8 @@ public:
     static constexpr int kAllLayers = -1;
     // The nearest enabled collider on an active object whose layer is in `layerMask` that the ray meets
     // within `maxDistance`.
-    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f, int layerMask = kAllLayers);
+    static bool Raycast(const Ray& ray, RaycastHit& hit, float maxDistance = 1e30f,
+                        int layerMask = kAllLayers);
 };
 
 }  // namespace engine

@@ -245,9 +245,8 @@ int GameWindow::Run() {
             // A new file in the current folder each time: an earlier screenshot is never replaced.
             const glm::ivec2 size = drawableSize();
             std::string error;
-            const std::filesystem::path written =
-                WriteNewPng({}, std::time(nullptr), size.x, size.y, GlesRenderer::ReadScreen(size.x, size.y),
-                            &error);
+            const std::filesystem::path written = WriteNewPng(
+                {}, std::time(nullptr), size.x, size.y, GlesRenderer::ReadScreen(size.x, size.y), &error);
             if (!written.empty()) {
                 Log("Screenshot saved to {}", std::filesystem::absolute(written).string());
             } else {

@@ -43,8 +43,8 @@ constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 // moment, short enough that a stuck lock only delays one Save() before it reports failure.
 constexpr int kBusyTimeoutMs = 1000;
 
-// A statement of ours takes a few thousand VM steps (an integrity check of a few thousand rows, a save of every
-// key); anything running a hundred times longer is something the file brought and is stopped.
+// A statement of ours takes a few thousand VM steps (an integrity check of a few thousand rows, a save of
+// every key); anything running a hundred times longer is something the file brought and is stopped.
 constexpr int kWorkStep = 1000;
 constexpr int kWorkLimit = 20000;
 // No value or key of ours comes near this; a file asking SQLite to build a bigger one is refused.

@@ -6,7 +6,9 @@
 
 namespace engine {
 
-void LineRenderer::SetPositionCount(int count) { positions_.resize(size_t(std::max(count, 0)), glm::vec3(0.0f)); }
+void LineRenderer::SetPositionCount(int count) {
+    positions_.resize(size_t(std::max(count, 0)), glm::vec3(0.0f));
+}
 
 void LineRenderer::SetPosition(int index, const glm::vec3& position) {
     if (index >= 0 && index < positionCount()) positions_[size_t(index)] = position;

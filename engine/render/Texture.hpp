@@ -9,7 +9,8 @@ namespace engine {
 // The renderer uploads it on first use and again after MarkChanged().
 class Texture2D {
 public:
-    Texture2D(int width, int height) : width_(width), height_(height), pixels(size_t(width * height) * 4, 0) {}
+    Texture2D(int width, int height)
+        : width_(width), height_(height), pixels(size_t(width * height) * 4, 0) {}
 
     int width() const { return width_; }
     int height() const { return height_; }

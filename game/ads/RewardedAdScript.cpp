@@ -5,6 +5,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Ads.hpp"
+
 #include "game/main_game/TheGame.hpp"
 
 namespace game {

@@ -6,8 +6,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
-#include "game/Names.hpp"
+
 #include "game/FrameScale.hpp"
+#include "game/Names.hpp"
 
 namespace game {
 

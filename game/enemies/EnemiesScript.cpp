@@ -13,6 +13,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/ParticleSystem.hpp"
+
 #include "game/Names.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"

@@ -8,6 +8,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Routine.hpp"
+
 #include "game/level_selection/Enemy.hpp"
 
 namespace engine {

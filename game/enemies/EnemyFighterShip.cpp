@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemiesScript.hpp"

@@ -10,6 +10,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
+
 #include "game/Names.hpp"
 #include "game/grid/BgQuad.hpp"
 #include "game/grid/GridItemScript.hpp"

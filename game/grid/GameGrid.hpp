@@ -11,6 +11,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Routine.hpp"
+
 #include "game/level_selection/LevelsDOScript.hpp"
 
 namespace engine {

@@ -7,9 +7,10 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/physics/Collider.hpp"
+
+#include "game/FrameScale.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/visual_effects/CubicMovementScript.hpp"
-#include "game/FrameScale.hpp"
 
 namespace game {
 
@@ -148,7 +149,8 @@ void GridItemScript::MarkForspecialRemove() {
     DisableCollider();
     if (!trailRenderers) return;
     trailRenderers->SetActive(true);
-    if (auto* trail = trailRenderers->GetComponentInChildren<CubicMovementScript>()) trail->SPEED = kTrailSpeed;
+    if (auto* trail = trailRenderers->GetComponentInChildren<CubicMovementScript>())
+        trail->SPEED = kTrailSpeed;
 }
 
 void GridItemScript::DisableCollider() {

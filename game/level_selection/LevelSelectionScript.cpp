@@ -13,6 +13,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
+
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"

@@ -11,6 +11,7 @@
 #include "engine/core/Routine.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/level_selection/Enemy.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "engine/core/Component.hpp"
+
 #include "game/level_selection/Enemy.hpp"
 #include "game/level_selection/EnemyClan.hpp"
 

@@ -7,6 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/RectTransform.hpp"
+
 #include "game/Names.hpp"
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/grid/GameGrid.hpp"

@@ -5,6 +5,7 @@
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+
 #include "game/grid/MoveFinder.hpp"
 
 namespace engine {

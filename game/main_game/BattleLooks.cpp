@@ -7,6 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Graphic.hpp"
+
 #include "game/Names.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/MoveFinder.hpp"

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+
 #include "game/ads/RewardedAdScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.hpp"
+
 #include "game/Names.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"

@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/platform/Analytics.hpp"
+
 #include "game/Names.hpp"
 
 namespace game {

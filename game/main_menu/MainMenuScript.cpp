@@ -11,6 +11,7 @@
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"

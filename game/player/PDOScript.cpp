@@ -14,6 +14,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+
 #include "game/Names.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/ProfileSaver.hpp"

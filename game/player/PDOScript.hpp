@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "engine/core/Component.hpp"
+
 #include "game/player/WeaponType.hpp"
 
 namespace game {

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
+
 #include "game/player/weapons/Weapon.hpp"
 
 namespace game {

@@ -4,6 +4,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+
 #include "game/player/WeaponType.hpp"
 
 namespace engine {

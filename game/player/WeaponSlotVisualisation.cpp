@@ -3,6 +3,7 @@
 #include <string_view>
 
 #include "engine/core/GameObject.hpp"
+
 #include "game/Names.hpp"
 
 namespace game {

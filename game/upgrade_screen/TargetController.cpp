@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/ui/Image.hpp"
+
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 
 namespace game {

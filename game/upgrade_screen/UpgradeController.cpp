@@ -7,6 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 
 namespace game {

@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+
 #include "game/player/UpgradeType.hpp"
 
 namespace engine {

@@ -1,6 +1,7 @@
 #include "game/visual_effects/AutoRotateScript.hpp"
 
 #include "engine/core/Transform.hpp"
+
 #include "game/FrameScale.hpp"
 
 namespace game {

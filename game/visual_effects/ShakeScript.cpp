@@ -1,6 +1,7 @@
 #include "game/visual_effects/ShakeScript.hpp"
 
 #include "engine/core/Random.hpp"
+
 #include "game/Names.hpp"
 
 namespace game {

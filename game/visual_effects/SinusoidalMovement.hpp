@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+
 #include "game/visual_effects/SinusoidalEffect.hpp"
 
 namespace game {

@@ -37,12 +37,20 @@ TEST(CommandLine, BadOptionsSayWhatIsWrongAndExitWithTwo) {
         const char* says;
     };
     const Case cases[] = {
-        {"--bogus", "--bogus"},     {"--frames lots", "--frames"}, {"--frames -3", "--frames"},
-        {"--size 540", "--size"},   {"--fps -1", "--fps"},         {"--log-level chatty", "--log-level"},
-        {"--seed -1", "--seed"},    {"--level 0", "--level"},      {"--level 31", "--level"},
-        {"--level ten", "--level"}, {"--ads maybe", "--ads"},
+        {"--bogus", "--bogus"},
+        {"--frames lots", "--frames"},
+        {"--frames -3", "--frames"},
+        {"--size 540", "--size"},
+        {"--fps -1", "--fps"},
+        {"--log-level chatty", "--log-level"},
+        {"--seed -1", "--seed"},
+        {"--level 0", "--level"},
+        {"--level 31", "--level"},
+        {"--level ten", "--level"},
+        {"--ads maybe", "--ads"},
         // A window larger than any screen would only ask for gigabytes of frame buffers.
-        {"--size 99999x99999", "at most 8192x8192"}, {"--size 540x8193", "at most 8192x8192"},
+        {"--size 99999x99999", "at most 8192x8192"},
+        {"--size 540x8193", "at most 8192x8192"},
         {"--scene nowhere", "nowhere"},
     };
     for (const Case& c : cases) {

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include "engine/prefs/PrefsStore.hpp"
+
 #include "tests/support/GameRun.hpp"
 #include "tests/support/StoredPrefs.hpp"
 #include "tests/support/TempDir.hpp"

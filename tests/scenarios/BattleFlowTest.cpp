@@ -9,7 +9,6 @@
 
 #include <gtest/gtest.h>
 
-#include "content/scenes/BattleStage.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -17,6 +16,7 @@
 #include "engine/platform/Ads.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/main_game/GameOverScript.hpp"
@@ -25,6 +25,9 @@
 #include "game/main_game/WinScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/PlayerScript.hpp"
+
+#include "content/scenes/BattleStage.hpp"
+
 #include "tests/support/Battle.hpp"
 #include "tests/support/StoredPrefs.hpp"
 #include "tests/support/TempDir.hpp"

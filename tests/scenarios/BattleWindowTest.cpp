@@ -11,17 +11,20 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/platform/Ads.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/render/Camera.hpp"
+
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/main_game/TheGame.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
 #include "testkit/WindowEvents.hpp"
 #include "tests/support/Battle.hpp"
 #include "tests/support/GameRun.hpp"
@@ -131,10 +134,9 @@ public:
 private:
     void Push(Uint32 type) {
         // Drawable pixels from the bottom left, where the camera puts the tile.
-        testkit::PushMouseButton(
-            *window, type,
-            glm::vec2(
-                Battle()->GetComponent<engine::Camera>()->WorldToScreenPoint(tile->transform()->position())));
+        testkit::PushMouseButton(*window, type,
+                                 glm::vec2(Battle()->GetComponent<engine::Camera>()->WorldToScreenPoint(
+                                     tile->transform()->position())));
     }
 };
 

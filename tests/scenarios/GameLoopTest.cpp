@@ -9,16 +9,19 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Ads.hpp"
+
 #include "game/level_selection/LevelSelectionScript.hpp"
 #include "game/main_game/AutoPlayer.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
 #include "tests/support/Battle.hpp"
 #include "tests/support/StoredPrefs.hpp"
 #include "tests/support/TempDir.hpp"

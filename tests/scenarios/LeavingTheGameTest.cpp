@@ -13,14 +13,17 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+
 #include "game/player/PDOScript.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
 #include "tests/support/Battle.hpp"
 #include "tests/support/GameRun.hpp"
 #include "tests/support/OnDisplay.hpp"

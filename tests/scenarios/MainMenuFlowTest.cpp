@@ -3,14 +3,16 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+
+#include "content/Content.hpp"
+#include "content/sounds/SoundLoader.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

@@ -7,12 +7,14 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/ui/RectTransform.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
 #include "testkit/WindowEvents.hpp"
 #include "tests/support/GameRun.hpp"
 #include "tests/support/Headless.hpp"

@@ -7,15 +7,17 @@
 #include <functional>
 #include <string>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/platform/Ads.hpp"
 #include "engine/ui/RectTransform.hpp"
+
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/main_game/TheGame.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
 
 namespace testing_support {
 

@@ -13,6 +13,7 @@
 
 #include "engine/audio/sdl/SdlAudio.hpp"
 #include "engine/core/Engine.hpp"
+
 #include "tests/support/Headless.hpp"
 #include "tests/support/TempDir.hpp"
 

@@ -23,7 +23,8 @@ GLuint Compile(GLenum stage, const char* source, const char* name, std::string* 
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
     if (!ok) {
         if (error) {
-            *error = std::string("shader \"") + name + "\" (" + (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
+            *error = std::string("shader \"") + name + "\" (" +
+                     (stage == GL_VERTEX_SHADER ? "vertex" : "fragment") +
                      ") does not compile: " + ShaderLog(shader);
         }
         glDeleteShader(shader);
@@ -38,7 +39,8 @@ GlesProgram::~GlesProgram() {
     if (id_) glDeleteProgram(id_);
 }
 
-bool GlesProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource, std::string* error) {
+bool GlesProgram::Build(const char* name, const char* vertexSource, const char* fragmentSource,
+                        std::string* error) {
     GLuint vs = Compile(GL_VERTEX_SHADER, vertexSource, name, error);
     if (!vs) return false;
     GLuint fs = Compile(GL_FRAGMENT_SHADER, fragmentSource, name, error);

@@ -23,10 +23,12 @@ void NullRenderer::Render(Engine& engine) {
             for (int i = 0; i < r->mesh->subMeshCount(); ++i) frame.meshDraws += r->MaterialFor(i) != nullptr;
         }
         for (LineRenderer* l : list.lines) {
-            frame.lines += l->positionCount() >= 2 && RenderList::Sees(camera->cullingMask, l->gameObject()->layer);
+            frame.lines +=
+                l->positionCount() >= 2 && RenderList::Sees(camera->cullingMask, l->gameObject()->layer);
         }
         for (ParticleSystem* p : list.particles) {
-            if (RenderList::Sees(camera->cullingMask, p->gameObject()->layer)) frame.particles += p->particleCount();
+            if (RenderList::Sees(camera->cullingMask, p->gameObject()->layer))
+                frame.particles += p->particleCount();
         }
         lastFrame_.push_back(frame);
     }

@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+
 #include "game/Names.hpp"
 #include "game/main_game/TheGame.hpp"
 

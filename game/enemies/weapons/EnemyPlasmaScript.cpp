@@ -3,10 +3,11 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/LineRenderer.hpp"
+
+#include "game/FrameScale.hpp"
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_game/TheGame.hpp"
-#include "game/FrameScale.hpp"
 
 namespace game {
 

@@ -7,6 +7,7 @@
 #include "engine/core/Resources.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/render/LineRenderer.hpp"
+
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"

@@ -6,6 +6,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.hpp"
+
 #include "game/player/weapons/PlasmaShot.hpp"
 #include "game/player/weapons/Weapon.hpp"
 

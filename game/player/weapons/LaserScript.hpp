@@ -7,6 +7,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.hpp"
+
 #include "game/player/weapons/Weapon.hpp"
 
 namespace engine {

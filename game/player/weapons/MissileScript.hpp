@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "engine/core/Ref.hpp"
+
 #include "game/player/weapons/Weapon.hpp"
 
 namespace game {

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "engine/core/Ref.hpp"
+
 #include "game/player/weapons/BeamWeapon.hpp"
 #include "game/player/weapons/PlasmaShot.hpp"
 

@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+
 #include "game/Names.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/player/PDOScript.hpp"

@@ -5,6 +5,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/core/Ref.hpp"
+
 #include "game/player/weapons/Weapon.hpp"
 
 namespace game {

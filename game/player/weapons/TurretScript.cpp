@@ -6,6 +6,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"

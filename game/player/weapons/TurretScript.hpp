@@ -8,6 +8,7 @@
 
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+
 #include "game/player/weapons/Weapon.hpp"
 
 namespace engine {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/models/BossModels.hpp"
+
 #include "tests/support/MeshSurface.hpp"
 
 namespace content {

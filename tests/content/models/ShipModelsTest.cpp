@@ -1,9 +1,9 @@
-#include "content/models/ShipModels.hpp"
+#include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <string>
+#include "content/models/ShipModels.hpp"
 
 #include "tests/support/MeshSurface.hpp"
 

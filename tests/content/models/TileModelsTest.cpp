@@ -5,8 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "content/models/TileModels.hpp"
 #include "engine/render/Texture.hpp"
+
+#include "content/models/TileModels.hpp"
+
 #include "tests/support/MeshSurface.hpp"
 
 namespace content {

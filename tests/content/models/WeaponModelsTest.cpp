@@ -4,8 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "content/models/WeaponModels.hpp"
 #include "engine/render/Texture.hpp"
+
+#include "content/models/WeaponModels.hpp"
+
 #include "tests/support/MeshSurface.hpp"
 
 namespace content {

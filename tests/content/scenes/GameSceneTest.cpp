@@ -13,12 +13,14 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
+
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
+
 #include "tests/support/Battle.hpp"
 
 using engine::GameObject;

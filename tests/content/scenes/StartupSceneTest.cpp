@@ -5,15 +5,18 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
-#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/platform/Ads.hpp"
+
 #include "game/audio/AudioHandlerScript.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+#include "content/sounds/SoundLoader.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

@@ -15,16 +15,19 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/platform/GameWindow.hpp"
 #include "engine/render/Camera.hpp"
+
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 #include "game/upgrade_screen/WeaponInfoPopup.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
 #include "tests/support/GameRun.hpp"
 #include "tests/support/OnDisplay.hpp"
 #include "tests/support/TempDir.hpp"
@@ -50,9 +53,7 @@ struct Group {
 };
 
 const Group kGroups[] = {
-    {"ShipAndTiles",
-     {{110, "ship", &game::UpgradeScreen::ShowGridUpgrades}, {200, "tiles", nullptr}},
-     false},
+    {"ShipAndTiles", {{110, "ship", &game::UpgradeScreen::ShowGridUpgrades}, {200, "tiles", nullptr}}, false},
     {"Slot1", {{110, nullptr, &game::UpgradeScreen::ShowSlot1}, {330, "slot1", nullptr}}, true},
     {"Slot2", {{110, nullptr, &game::UpgradeScreen::ShowSlot2}, {330, "slot2", nullptr}}, true},
 };

@@ -1,5 +1,3 @@
-#include "content/sounds/GameSounds.hpp"
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -7,6 +5,8 @@
 #include <memory>
 
 #include <gtest/gtest.h>
+
+#include "content/sounds/GameSounds.hpp"
 
 namespace content {
 namespace {

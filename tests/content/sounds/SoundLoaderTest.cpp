@@ -7,14 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+
 #include "game/audio/AudioHandlerScript.hpp"
+
+#include "content/Content.hpp"
+#include "content/sounds/SoundLoader.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::AudioSource;

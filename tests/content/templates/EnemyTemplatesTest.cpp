@@ -10,9 +10,11 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/main_game/TheGame.hpp"
+
 #include "tests/support/Battle.hpp"
 
 using namespace testing_support;

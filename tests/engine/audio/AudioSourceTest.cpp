@@ -9,6 +9,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
+
 #include "tests/support/Clips.hpp"
 #include "tests/support/Headless.hpp"
 

@@ -19,6 +19,7 @@
 #include "engine/audio/sdl/SdlAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+
 #include "tests/support/DiskAudio.hpp"
 #include "tests/support/Headless.hpp"
 

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Resources.hpp"
 #include "engine/core/Time.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;
@@ -63,7 +64,8 @@ TEST(EngineFrame, FixedStepsFollowGameTimeAndRunBeforeUpdate) {
         int expectedFixedSteps;
     };
     // 1/60 s frames: five fixed steps every six frames. 0.05 s frames: two or three per frame.
-    for (const Case& c : {Case{1.0 / 60.0, 60, 50}, Case{0.05, 10, 25}, Case{0.05, 1, 2}, Case{1.0 / 60.0, 1, 0}}) {
+    for (const Case& c :
+         {Case{1.0 / 60.0, 60, 50}, Case{0.05, 10, 25}, Case{0.05, 1, 2}, Case{1.0 / 60.0, 1, 0}}) {
         Journal journal;  // outlives the engine, whose teardown still reports
         Engine engine(HeadlessOptions());
         auto* r = GameObject::Create("R")->AddComponent<Recorder>();
@@ -91,7 +93,8 @@ TEST(EngineFrame, PhasesRunInOrderWithFixedDeltaInsideFixedStep) {
     EXPECT_FLOAT_EQ(probe->fixedDelta, 0.02f);
     EXPECT_FLOAT_EQ(probe->frameDelta, 0.05f);
     // Awake and OnEnable ran inside AddComponent, before the journal was attached.
-    std::vector<std::string> expected = {"r:Start", "r:FixedUpdate", "r:FixedUpdate", "r:Update", "r:LateUpdate"};
+    std::vector<std::string> expected = {"r:Start", "r:FixedUpdate", "r:FixedUpdate", "r:Update",
+                                         "r:LateUpdate"};
     EXPECT_EQ(journal.entries, expected);
 }
 

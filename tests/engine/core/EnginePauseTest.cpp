@@ -6,6 +6,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
+
 #include "tests/support/Headless.hpp"
 
 namespace {
@@ -45,8 +46,8 @@ TEST(Event, HandlersAreAddedAndRemovedByOwnerAndMember) {
     event.Add(a, &Listener::OnValue);
     event.Add(a, &Listener::OnOther);
     event.Add(b, &Listener::OnValue);
-    event.Remove(a, &Listener::OnValue);   // only a's OnValue
-    event.Remove(b, &Listener::OnOther);   // never added: no change
+    event.Remove(a, &Listener::OnValue);  // only a's OnValue
+    event.Remove(b, &Listener::OnOther);  // never added: no change
     event.Raise(5);
     EXPECT_TRUE(a->got.empty());
     EXPECT_EQ(a->others, 1);

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/ui/Canvas.hpp"
+
 #include "tests/support/Headless.hpp"
 
 TEST(GameArea, IsTheLargestCentredPortraitRectangleOfAWideWindowAndAllOfANarrowOne) {

@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Resources.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

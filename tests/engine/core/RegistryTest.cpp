@@ -16,6 +16,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/RenderList.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

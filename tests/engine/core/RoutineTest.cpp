@@ -4,6 +4,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Time.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

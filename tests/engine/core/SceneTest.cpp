@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Scene.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

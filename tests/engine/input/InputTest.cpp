@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Input;

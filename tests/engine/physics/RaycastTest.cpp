@@ -5,6 +5,7 @@
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Physics.hpp"
 #include "engine/render/Camera.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

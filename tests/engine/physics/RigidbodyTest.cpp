@@ -12,6 +12,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "engine/platform/Analytics.hpp"
+
 #include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;

@@ -1,18 +1,19 @@
 // Runs the real game binary in a window on a virtual display and checks what it drew.
 
-#include <gtest/gtest.h>
-
 #include <filesystem>
 #include <string>
 
+#include <gtest/gtest.h>
 
-#include "content/Content.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
+#include "content/Content.hpp"
+
 #include "tests/support/GameRun.hpp"
 #include "tests/support/Headless.hpp"
 
@@ -41,7 +42,8 @@ TEST(GameWindow, ScreenshotShowsTheLitSphereWhereTheCameraPutsIt) {
     // Towards the light and away from it, on the sphere's face as the camera sees it.
     glm::vec3 towardsLight = centre - sun->transform()->forward() * radius;
     glm::vec2 lightward = glm::normalize(glm::vec2(camera->WorldToScreenPoint(towardsLight)) - middle);
-    float screenRadius = glm::length(glm::vec2(camera->WorldToScreenPoint(centre + glm::vec3(radius, 0, 0))) - middle);
+    float screenRadius =
+        glm::length(glm::vec2(camera->WorldToScreenPoint(centre + glm::vec3(radius, 0, 0))) - middle);
 
     glm::vec3 atCentre = picture.At(middle);
     EXPECT_GT(atCentre.r, 120.0f);
@@ -60,7 +62,7 @@ TEST(GameWindow, ScreenshotShowsTheLitSphereWhereTheCameraPutsIt) {
 TEST(GameWindow, ReportsTheFrameTimeAndFailsWhenTheScreenshotCannotBeWritten) {
     if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
     ShellRun run = Shell(kXvfb + Game("--scene clear --fps 0 --frames 10 --report-frame-time "
-                                 "--screenshot /nonexistent-folder/shot.png"));
+                                      "--screenshot /nonexistent-folder/shot.png"));
     EXPECT_EQ(run.exitCode, 1) << run.output;
     EXPECT_NE(run.output.find("Screenshot failed"), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("mean frame time: "), std::string::npos) << run.output;

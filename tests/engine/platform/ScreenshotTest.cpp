@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/platform/Screenshot.hpp"
+
 #include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/platform/SdlInput.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::KeyCode;
@@ -76,7 +77,8 @@ TEST(SdlInput, TouchesUseSmallFingerIdsAndTheirMouseCopiesAreIgnored) {
     w.Finger(SDL_FINGERDOWN, 7, 0.1f, 0.1f);
     w.engine.Frame(1.0 / 60.0);
     bool reused = false;
-    for (const auto& t : w.engine.input().touches()) reused |= t.fingerId == 0 && t.phase == engine::TouchPhase::Began;
+    for (const auto& t : w.engine.input().touches())
+        reused |= t.fingerId == 0 && t.phase == engine::TouchPhase::Began;
     EXPECT_TRUE(reused);
 }
 
@@ -86,8 +88,9 @@ TEST(SdlInput, KeysMapByNameAndRepeatsAreNotNewPresses) {
         KeyCode key;
     };
     for (auto c : {Case{SDLK_q, KeyCode::Q}, Case{SDLK_0, KeyCode::Alpha0}, Case{SDLK_9, KeyCode::Alpha9},
-                   Case{SDLK_ESCAPE, KeyCode::Escape}, Case{SDLK_F12, KeyCode::F12}, Case{SDLK_LEFT, KeyCode::LeftArrow},
-                   Case{SDLK_RCTRL, KeyCode::RightControl}, Case{SDLK_CAPSLOCK, KeyCode::None}}) {
+                   Case{SDLK_ESCAPE, KeyCode::Escape}, Case{SDLK_F12, KeyCode::F12},
+                   Case{SDLK_LEFT, KeyCode::LeftArrow}, Case{SDLK_RCTRL, KeyCode::RightControl},
+                   Case{SDLK_CAPSLOCK, KeyCode::None}}) {
         EXPECT_EQ(engine::KeyFromSdl(c.sdl), c.key) << c.sdl;
     }
     Window w;

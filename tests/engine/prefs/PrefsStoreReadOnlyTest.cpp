@@ -20,6 +20,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+
 #include "tests/support/TempDir.hpp"
 
 namespace {

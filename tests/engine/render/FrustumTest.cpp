@@ -7,6 +7,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/gles/Frustum.hpp"
+
 #include "tests/support/Headless.hpp"
 
 // A sphere the renderer wrongly thinks is out of view vanishes from the screen, so the cases sit on the

@@ -7,6 +7,7 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Material;

@@ -9,6 +9,7 @@
 #include "engine/render/QuadOverlay.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/null/NullRenderer.hpp"
+
 #include "tests/support/Headless.hpp"
 
 namespace {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/render/ParticleSystem.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::ParticleSystem;
@@ -84,7 +85,7 @@ TEST(ParticleSystem, ParticlesFlyAlongForwardAndFallWithGravity) {
     glm::vec3 p = e.system->WorldPosition(e.system->particles()[0]);
     EXPECT_NEAR(p.x, 1.0f, 1e-4f);
     EXPECT_NEAR(p.z, 1.0f, 1e-4f);  // 2 units per second along +z
-    EXPECT_LT(p.y, -2.0f);         // a single step of 0.5 s: v = -5, moved -2.5
+    EXPECT_LT(p.y, -2.0f);          // a single step of 0.5 s: v = -5, moved -2.5
 }
 
 TEST(ParticleSystem, LocalParticlesFollowTheirObjectAndWorldOnesStay) {

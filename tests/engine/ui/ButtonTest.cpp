@@ -11,6 +11,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiDraw.hpp"
+
 #include "tests/engine/ui/UiFixture.hpp"
 
 using engine::Button;

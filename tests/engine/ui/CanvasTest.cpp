@@ -8,6 +8,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
+
 #include "tests/engine/ui/UiFixture.hpp"
 
 using engine::Canvas;

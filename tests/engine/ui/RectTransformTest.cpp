@@ -4,6 +4,7 @@
 
 #include "engine/core/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
+
 #include "tests/engine/ui/UiFixture.hpp"
 
 using engine::RectTransform;

@@ -9,6 +9,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiDraw.hpp"
+
 #include "tests/engine/ui/UiFixture.hpp"
 
 using engine::Text;

@@ -7,7 +7,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+
 #include "game/ads/InitiializeAdMob.hpp"
+
 #include "tests/support/Headless.hpp"
 
 TEST(InitiializeAdMob, StartsEachServiceOnceAndLogsItsCompletion) {

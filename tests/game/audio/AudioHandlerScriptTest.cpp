@@ -10,7 +10,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+
 #include "game/audio/AudioHandlerScript.hpp"
+
 #include "tests/support/Clips.hpp"
 #include "tests/support/Headless.hpp"
 

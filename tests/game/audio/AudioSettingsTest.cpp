@@ -8,16 +8,19 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_menu/MainMenuScript.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
 #include "tests/support/Clips.hpp"
 #include "tests/support/StoredPrefs.hpp"
 #include "tests/support/TempDir.hpp"

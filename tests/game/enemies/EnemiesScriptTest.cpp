@@ -7,7 +7,9 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/physics/Rigidbody.hpp"
+
 #include "game/visual_effects/SinusoidalRotation.hpp"
+
 #include "tests/game/enemies/FleetFixture.hpp"
 
 using engine::GameObject;

@@ -6,8 +6,10 @@
 
 #include "engine/physics/Collider.hpp"
 #include "engine/physics/Rigidbody.hpp"
+
 #include "game/enemies/weapons/EnemyBulletScript.hpp"
 #include "game/visual_effects/SinusoidalRotation.hpp"
+
 #include "tests/game/enemies/FleetFixture.hpp"
 
 using engine::GameObject;

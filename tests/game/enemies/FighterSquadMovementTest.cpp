@@ -2,7 +2,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+
 #include "game/enemies/FighterSquadMovement.hpp"
+
 #include "tests/support/Headless.hpp"
 
 namespace {

@@ -15,6 +15,7 @@
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
+
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/enemies/weapons/EnemyPlasmaScript.hpp"
@@ -22,6 +23,7 @@
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/visual_effects/SinusoidalMovement.hpp"
+
 #include "tests/support/Headless.hpp"
 
 namespace fleet_testing {

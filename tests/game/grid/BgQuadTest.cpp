@@ -4,7 +4,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/grid/BgQuad.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

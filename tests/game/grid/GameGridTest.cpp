@@ -14,6 +14,7 @@
 #include "engine/core/Random.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Material.hpp"
+
 #include "game/grid/BgQuad.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
@@ -21,6 +22,7 @@
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/WeaponType.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

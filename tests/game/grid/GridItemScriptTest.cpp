@@ -6,7 +6,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/physics/Collider.hpp"
+
 #include "game/grid/GridItemScript.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

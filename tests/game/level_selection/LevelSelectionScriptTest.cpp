@@ -4,17 +4,20 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
-#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/level_selection/LevelSelectionScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/visual_effects/SinusoidalMovement.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+#include "content/sounds/SoundLoader.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

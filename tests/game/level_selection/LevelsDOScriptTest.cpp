@@ -8,6 +8,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
+
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/main_game/GameOverScript.hpp"
 #include "game/main_game/TheGame.hpp"

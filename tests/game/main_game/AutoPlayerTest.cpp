@@ -5,9 +5,11 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/main_game/AutoPlayer.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/main_game/WinScript.hpp"
+
 #include "tests/support/Battle.hpp"
 
 using namespace testing_support;
@@ -21,7 +23,8 @@ TEST(AutoPlayer, PressesContinueOnlyASecondAfterTheWinMessageIsTyped) {
     auto* player = engine::GameObject::Find("AutoPlayer")->GetComponent<game::AutoPlayer>();
     const double readSeconds = player->READ_SECONDS;
     const double thinkSeconds = player->THINK_SECONDS;
-    ASSERT_TRUE(RunUntil(engine, [&] { return game->roundWon(); }, 900.0));
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return game->roundWon(); }, 900.0));
 
     // Followed frame by frame until continue has taken the player out of the battle.
     auto* win = game->WinCanvas->GetComponent<game::WinScript>();

@@ -2,7 +2,9 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/render/Light.hpp"
+
 #include "game/main_game/BattleLooks.hpp"
+
 #include "tests/game/player/ShipFixture.hpp"
 
 namespace {

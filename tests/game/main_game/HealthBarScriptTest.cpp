@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/main_game/HealthBarScript.hpp"
+
 #include "tests/game/player/ShipFixture.hpp"
 
 namespace {

@@ -13,11 +13,13 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
+
 #include "game/grid/GameGrid.hpp"
 #include "game/main_game/PauseScript.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/PlayerScript.hpp"
+
 #include "tests/support/Battle.hpp"
 #include "tests/support/StoredPrefs.hpp"
 #include "tests/support/TempDir.hpp"

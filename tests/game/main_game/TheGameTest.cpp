@@ -5,11 +5,11 @@
 
 #include <gtest/gtest.h>
 
-#include "content/scenes/BattleStage.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/platform/Ads.hpp"
+
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
@@ -18,6 +18,9 @@
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/PlayerScript.hpp"
+
+#include "content/scenes/BattleStage.hpp"
+
 #include "tests/support/Battle.hpp"
 
 using namespace testing_support;
@@ -119,7 +122,8 @@ TEST(TheGameReward, ARewardThatMeetsTheWinKeepsTheWin) {
         engine.RunFrames(2);
         auto* bar = engine::GameObject::Find("PlayerHealthBar")->GetComponent<game::HealthBarScript>();
         bar->DecreaseHealth(bar->currentHealth);
-        ASSERT_TRUE(RunUntil(engine, [&] { return Shown(game->GameOverCanvas); }, 5.0));
+        ASSERT_TRUE(RunUntil(
+            engine, [&] { return Shown(game->GameOverCanvas); }, 5.0));
         auto* screen = game->GameOverCanvas->GetComponent<game::GameOverScript>();
         ASSERT_TRUE(Shown(screen->RewardButton));
         engine.input().Click(CentreOf(screen->RewardButton.get()));
@@ -134,7 +138,8 @@ TEST(TheGameReward, ARewardThatMeetsTheWinKeepsTheWin) {
             // The last step of the boss's explosions, brought forward into the camera's way back.
             game->WonRound();
         } else {
-            ASSERT_TRUE(RunUntil(engine, [&] { return game->roundWon(); }, 20.0));
+            ASSERT_TRUE(RunUntil(
+                engine, [&] { return game->roundWon(); }, 20.0));
             engine.RunFor(0.5);
             ASSERT_TRUE(ads->EarnReward());
         }

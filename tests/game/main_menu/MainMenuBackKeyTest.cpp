@@ -6,10 +6,13 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+
 #include "game/main_menu/MainMenuScript.hpp"
+
+#include "content/Content.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

@@ -1,11 +1,7 @@
-#include "game/main_menu/MainMenuScript.hpp"
+#include <functional>
 
 #include <gtest/gtest.h>
 
-#include <functional>
-
-#include "content/Content.hpp"
-#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/AudioSource.hpp"
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
@@ -13,9 +9,15 @@
 #include "engine/core/Log.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_menu/BossSelection.hpp"
+#include "game/main_menu/MainMenuScript.hpp"
 #include "game/player/PDOScript.hpp"
+
+#include "content/Content.hpp"
+#include "content/sounds/SoundLoader.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;
@@ -139,7 +141,8 @@ TEST_F(MainMenu, WorldTwoOpensOnceWorldOnesBossIsBeaten) {
 TEST_F(MainMenu, EntriesAreNamedAfterTheirClans) {
     engine::LogCapture capture;
     menu->ShowWorldSelectionCanvas();
-    auto* name = GameObject::Find("World1")->transform()->Find("NameText")->gameObject()->GetComponent<engine::Text>();
+    auto* name =
+        GameObject::Find("World1")->transform()->Find("NameText")->gameObject()->GetComponent<engine::Text>();
     EXPECT_FALSE(name->text.empty());
     EXPECT_EQ(capture.count("SETTING BOSS NAME TO "), 4);
     EXPECT_TRUE(capture.contains("SETTING BOSS NAME TO " + name->text));

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/RectTransform.hpp"
+
+#include "content/Content.hpp"
+
 #include "tests/support/GameRun.hpp"
 #include "tests/support/Headless.hpp"
 
@@ -55,7 +57,8 @@ TEST(MainMenuWindow, RendersTheTitleAndButtonsWhereTheLayoutPutsThem) {
     // The title: white glyphs across the middle of its rectangle, dark sky just below it.
     ScreenRect title = LayoutOf("Title", 540, 960);
     int white = 0;
-    for (float fx = 0.1f; fx < 0.9f; fx += 0.005f) white += Luminance(picture.At(title.At(fx, 0.5f))) > 200.0f;
+    for (float fx = 0.1f; fx < 0.9f; fx += 0.005f)
+        white += Luminance(picture.At(title.At(fx, 0.5f))) > 200.0f;
     EXPECT_GT(white, 20);
     glm::vec3 below = picture.At(title.At(0.1f, -0.6f));
     EXPECT_LT(Luminance(below), 120.0f);

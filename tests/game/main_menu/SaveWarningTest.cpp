@@ -10,14 +10,17 @@
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/main_menu/MainMenuScript.hpp"
 #include "game/player/PDOScript.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+
 #include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;

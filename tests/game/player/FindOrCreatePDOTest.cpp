@@ -8,8 +8,10 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+
 #include "game/level_selection/LevelsDOScript.hpp"
 #include "game/player/PDOScript.hpp"
+
 #include "tests/support/TempDir.hpp"
 
 namespace {

@@ -10,6 +10,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/prefs/PrefsStore.hpp"
+
 #include "game/player/PDOScript.hpp"
 
 namespace {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+
 #include "game/player/PlayerScript.hpp"
+
 #include "tests/game/player/ShipFixture.hpp"
 
 namespace {

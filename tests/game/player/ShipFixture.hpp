@@ -15,6 +15,7 @@
 #include "engine/render/LineRenderer.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/main_game/HealthBarScript.hpp"
@@ -29,6 +30,7 @@
 #include "game/player/weapons/PlasmaScript.hpp"
 #include "game/player/weapons/RailgunScript.hpp"
 #include "game/player/weapons/TurretScript.hpp"
+
 #include "tests/support/Clips.hpp"
 #include "tests/support/Headless.hpp"
 

@@ -19,6 +19,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/level_selection/LevelSelectionScript.hpp"
@@ -26,6 +27,7 @@
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/PlayerScript.hpp"
+
 #include "tests/support/Battle.hpp"
 #include "tests/support/StoredPrefs.hpp"
 #include "tests/support/TempDir.hpp"
@@ -172,9 +174,9 @@ TEST_F(StoredValueLimits, AHullStrengthIsHeldToItsRangeAndOneThatIsNoNumberAbove
     };
     const float inf = std::numeric_limits<float>::infinity();
     const std::vector<Case> cases = {
-        {250.0f, 250.0f}, {10.0f, 10.0f},   {1000.0f, 1000.0f}, {1e30f, 1000.0f}, {1e-30f, 10.0f},
-        {9.5f, 10.0f},    {inf, 100.0f},    {-inf, 100.0f},     {0.0f, 100.0f},   {-0.0f, 100.0f},
-        {-40.0f, 100.0f},
+        {250.0f, 250.0f}, {10.0f, 10.0f},  {1000.0f, 1000.0f}, {1e30f, 1000.0f},
+        {1e-30f, 10.0f},  {9.5f, 10.0f},   {inf, 100.0f},      {-inf, 100.0f},
+        {0.0f, 100.0f},   {-0.0f, 100.0f}, {-40.0f, 100.0f},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.stored);
@@ -279,7 +281,8 @@ TEST(StoredValueLimitsInBattle, NegativeShieldAndLaserLevelsGiveAShipThatCanBeDe
     game.PlayerGotHit(60.0f, true);
     EXPECT_FLOAT_EQ(game.playerScript->GetHealth(), 40.0f);
     game.PlayerGotHit(60.0f, true);
-    EXPECT_TRUE(RunUntil(*battle.engine, [&] { return Shown(game.GameOverCanvas); }, 10.0))
+    EXPECT_TRUE(RunUntil(
+        *battle.engine, [&] { return Shown(game.GameOverCanvas); }, 10.0))
         << "the ship is destroyed";
 }
 
@@ -313,11 +316,13 @@ TEST(StoredValueLimitsInBattle, AStoredWorldWithoutLevelsLeadsOutOfTheBattleToTh
         game::TheGame& game = *battle.game;
         if (c.win) {
             game.WonRound();
-            ASSERT_TRUE(RunUntil(*battle.engine, [&] { return Shown(game.WinCanvas); }, 5.0));
+            ASSERT_TRUE(RunUntil(
+                *battle.engine, [&] { return Shown(game.WinCanvas); }, 5.0));
             game.ContinueToNextRound();
         } else {
             game.PlayerGotHit(1000.0f, true);
-            ASSERT_TRUE(RunUntil(*battle.engine, [&] { return Shown(game.GameOverCanvas); }, 10.0));
+            ASSERT_TRUE(RunUntil(
+                *battle.engine, [&] { return Shown(game.GameOverCanvas); }, 10.0));
             // The screen finds the profile when it first runs, a frame after it shows.
             battle.engine->RunFrames(2);
             game.GameOverCanvas->GetComponent<game::GameOverScript>()->LoadLevelSelection();

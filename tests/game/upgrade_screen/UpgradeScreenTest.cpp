@@ -11,7 +11,9 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Image.hpp"
+
 #include "game/upgrade_screen/UpgradeController.hpp"
+
 #include "tests/game/upgrade_screen/UpgradeShop.hpp"
 #include "tests/support/StoredPrefs.hpp"
 

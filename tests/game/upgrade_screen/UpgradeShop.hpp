@@ -11,17 +11,20 @@
 
 #include <gtest/gtest.h>
 
-#include "content/Content.hpp"
-#include "content/scenes/StartupScene.hpp"
-#include "content/sounds/SoundLoader.hpp"
 #include "engine/audio/null/NullAudio.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
+
+#include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
+#include "content/sounds/SoundLoader.hpp"
+
 #include "tests/support/Headless.hpp"
 #include "tests/support/TempDir.hpp"
 

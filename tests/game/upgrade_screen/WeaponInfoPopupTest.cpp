@@ -8,7 +8,9 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+
 #include "game/upgrade_screen/WeaponInfoPopup.hpp"
+
 #include "tests/game/upgrade_screen/UpgradeShop.hpp"
 
 using testing_support::UpgradeShop;

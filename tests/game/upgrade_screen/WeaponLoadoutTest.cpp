@@ -9,6 +9,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/ui/Image.hpp"
+
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/grid/GameGrid.hpp"
@@ -18,6 +19,7 @@
 #include "game/player/weapons/OrangeBeamScript.hpp"
 #include "game/player/weapons/TurretScript.hpp"
 #include "game/upgrade_screen/UpgradeWeaponsSlot.hpp"
+
 #include "tests/game/upgrade_screen/UpgradeShop.hpp"
 #include "tests/support/Battle.hpp"
 #include "tests/support/StoredPrefs.hpp"

@@ -8,7 +8,9 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/visual_effects/AnimateUV.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

@@ -7,7 +7,9 @@
 #include "engine/core/Time.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+
 #include "game/visual_effects/Blink.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

@@ -7,7 +7,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
+
 #include "game/visual_effects/LookAtMainCam.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

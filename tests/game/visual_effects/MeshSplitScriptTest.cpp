@@ -14,7 +14,9 @@
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
+
 #include "game/visual_effects/MeshSplitScript.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

@@ -5,7 +5,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+
 #include "game/visual_effects/ShakeScript.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

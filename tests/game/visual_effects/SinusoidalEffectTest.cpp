@@ -6,8 +6,10 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+
 #include "game/visual_effects/SinusoidalMovement.hpp"
 #include "game/visual_effects/SinusoidalRotation.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::GameObject;

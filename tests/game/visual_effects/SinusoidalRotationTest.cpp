@@ -5,7 +5,9 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+
 #include "game/visual_effects/SinusoidalRotation.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

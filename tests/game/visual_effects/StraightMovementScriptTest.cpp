@@ -4,7 +4,9 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+
 #include "game/visual_effects/StraightMovementScript.hpp"
+
 #include "tests/support/Headless.hpp"
 
 using engine::Engine;

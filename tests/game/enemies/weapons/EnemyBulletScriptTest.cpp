@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/enemies/weapons/EnemyBulletScript.hpp"
+
 #include "tests/game/enemies/FleetFixture.hpp"
 
 using engine::GameObject;

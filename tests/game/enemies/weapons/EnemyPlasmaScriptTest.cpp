@@ -4,6 +4,7 @@
 
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/enemies/weapons/EnemyPlasmaScript.hpp"
+
 #include "tests/game/enemies/FleetFixture.hpp"
 
 using engine::GameObject;

@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/render/LineRenderer.hpp"
+
 #include "game/enemies/weapons/EnemyPlasmaScript.hpp"
+
 #include "tests/game/player/ShipFixture.hpp"
 
 namespace {

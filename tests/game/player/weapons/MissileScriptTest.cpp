@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+
 #include "tests/game/player/ShipFixture.hpp"
 
 namespace {
