@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 #include <random>
+#include <type_traits>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -60,4 +61,14 @@ TEST(FrameTimes, FramesOfOneLengthGiveThatLengthExactly) {
     for (int i = 0; i < 100000; ++i) times.Add(0.0125);
     EXPECT_EQ(times.Percentile(0.95), 0.0125);
     EXPECT_EQ(times.Percentile(0.99), 0.0125);
+}
+
+// A soak of hours records millions of frames: the summary must keep no list that grows with them, which
+// a type that copies as plain bytes cannot hold.
+TEST(FrameTimes, KeepsNoStorageThatGrowsWithTheFrames) {
+    EXPECT_TRUE(std::is_trivially_copyable_v<engine::FrameTimes>);
+    engine::FrameTimes times;
+    for (int i = 0; i < 1'000'000; ++i) times.Add(0.016);
+    EXPECT_EQ(times.count(), 1'000'000);
+    EXPECT_DOUBLE_EQ(times.Percentile(0.99), 0.016);
 }
