@@ -1,8 +1,10 @@
 #include "app/Options.hpp"
 
+#include <algorithm>
 #include <cstdio>
 #include <regex>
 #include <sstream>
+#include <vector>
 
 #include <CLI/CLI.hpp>
 
@@ -41,7 +43,10 @@ std::string EscapeControlCharacters(std::string_view text) {
     return out;
 }
 
-CommandLine ParseCommandLine(int argc, const char* const* argv) {
+namespace {
+
+// `offerHelp`: end a usage error with how to get the help text (a page has no --help to run).
+CommandLine ParseArguments(int argc, const char* const* argv, bool offerHelp) {
     Options options;
     CLI::App app{"Starboard: a match-3 space battle"};
     app.add_flag("--headless", options.headless, "Run without a window or sound (tests and tools)");
@@ -71,9 +76,9 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
         ->check(CLI::Range(1, 30));
     app.add_flag("--autoplay", options.autoplay, "With --scene gamescene: the ship plays itself (a demo)");
     // CLI11's own wording, with whatever the user typed made safe to print.
-    app.failure_message([](const CLI::App* parser, const CLI::Error& e) {
+    app.failure_message([offerHelp](const CLI::App* parser, const CLI::Error& e) {
         std::string text = EscapeControlCharacters(e.what()) + "\n";
-        if (parser->get_help_ptr() != nullptr)
+        if (offerHelp && parser->get_help_ptr() != nullptr)
             text += "Run with " + parser->get_help_ptr()->get_name() + " for more information.\n";
         return text;
     });
@@ -108,6 +113,112 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine result;
     result.options = std::move(options);
     return result;
+}
+
+// How a page may use a name it puts in its query.
+enum class PageUse { Value, Flag, DesktopOnly };
+
+struct PageParameter {
+    std::string_view name;
+    PageUse use;
+};
+
+// The desktop-only options need a terminal, a file system or a window the game sizes itself; in a
+// browser the page paces the frames and decides on analytics.
+constexpr PageParameter kPageParameters[] = {
+    {"scene", PageUse::Value},
+    {"level", PageUse::Value},
+    {"seed", PageUse::Value},
+    {"ads", PageUse::Value},
+    {"log-level", PageUse::Value},
+    {"autoplay", PageUse::Flag},
+    {"mute", PageUse::Flag},
+    {"size", PageUse::DesktopOnly},
+    {"headless", PageUse::DesktopOnly},
+    {"frames", PageUse::DesktopOnly},
+    {"prefs", PageUse::DesktopOnly},
+    {"screenshot", PageUse::DesktopOnly},
+    {"fps", PageUse::DesktopOnly},
+    {"no-analytics", PageUse::DesktopOnly},
+    {"fixed-step", PageUse::DesktopOnly},
+    {"report-frame-time", PageUse::DesktopOnly},
+    {"help", PageUse::DesktopOnly},
+};
+
+int HexDigit(char c) {
+    if (c >= '0' && c <= '9') return c - '0';
+    if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+    if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+    return -1;
+}
+
+// `text` percent-decoded, with '+' a space; on a malformed escape (or %00, which no argument can hold),
+// nothing, and `badEscape` is set to it.
+std::optional<std::string> DecodeQueryText(std::string_view text, std::string_view& badEscape) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '+') {
+            out += ' ';
+        } else if (text[i] != '%') {
+            out += text[i];
+        } else {
+            const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
+            const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
+            if (high < 0 || low < 0 || high + low == 0) {
+                badEscape = text.substr(i, 3);
+                return std::nullopt;
+            }
+            out += char(high * 16 + low);
+            i += 2;
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+CommandLine ParseCommandLine(int argc, const char* const* argv) { return ParseArguments(argc, argv, true); }
+
+CommandLine ParsePageParameters(std::string_view query) {
+    if (query.starts_with('?')) query.remove_prefix(1);
+    std::vector<std::string> arguments{"starboard"};
+    while (!query.empty()) {
+        const std::string_view piece = query.substr(0, query.find('&'));
+        query.remove_prefix(std::min(query.size(), piece.size() + 1));
+        if (piece.empty()) continue;
+
+        const size_t equals = piece.find('=');
+        std::string_view badEscape;
+        const std::optional<std::string> name = DecodeQueryText(piece.substr(0, equals), badEscape);
+        const std::optional<std::string> value = equals == std::string_view::npos
+                                                     ? std::string()
+                                                     : DecodeQueryText(piece.substr(equals + 1), badEscape);
+        if (!name || !value) {
+            return UsageError("malformed escape '" + EscapeControlCharacters(badEscape) +
+                              "' in page parameter '" + EscapeControlCharacters(piece) +
+                              "' (expected % and two hex digits, not %00)");
+        }
+        const auto known = std::ranges::find(kPageParameters, *name, &PageParameter::name);
+        if (known == std::end(kPageParameters))
+            return UsageError("unknown page parameter '" + EscapeControlCharacters(*name) + "'");
+        if (known->use == PageUse::DesktopOnly) return UsageError(*name + ": not available in a browser");
+
+        // One argument with '=' keeps a value that starts with '-' a value, never an option of its own.
+        if (known->use == PageUse::Value) {
+            arguments.push_back("--" + *name + (equals == std::string_view::npos ? "" : "=" + *value));
+        } else if (*value == "" || *value == "1" || *value == "true") {
+            arguments.push_back("--" + *name + "=true");
+        } else if (*value == "0" || *value == "false") {
+            arguments.push_back("--" + *name + "=false");
+        } else {
+            return UsageError(*name + ": expected 1, true, 0 or false, not '" +
+                              EscapeControlCharacters(*value) + "'");
+        }
+    }
+    std::vector<const char*> argv;
+    for (const std::string& argument : arguments) argv.push_back(argument.c_str());
+    return ParseArguments(int(argv.size()), argv.data(), false);
 }
 
 }  // namespace app

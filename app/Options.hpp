@@ -52,6 +52,15 @@ struct CommandLine {
 // Reads argv (argv[0] is the program) into Options; prints nothing and exits nothing.
 CommandLine ParseCommandLine(int argc, const char* const* argv);
 
+// Reads a page address's query (with or without the leading '?', e.g.
+// "?scene=gamescene&level=1&autoplay&seed=3&ads=fail") into Options through ParseCommandLine; the browser
+// build calls it once at start-up in place of reading argv. Each `name=value` becomes `--name=value`, so
+// values are checked and worded as on the desktop. Names and values are percent-decoded, with '+' a space;
+// empty pieces (`&&`) are skipped. The page takes scene, level, seed, ads and log-level, and the flags
+// autoplay and mute (bare, `=1`, `=true` or empty: on; `=0` or `=false`: off; the last one given wins).
+// Desktop options (size, headless, fps, ...), unknown names and malformed escapes are usage errors.
+CommandLine ParsePageParameters(std::string_view query);
+
 // `text` with each control character written as an escape (\n, \t, \r, \xNN), so a value the user typed
 // cannot move the cursor, clear the terminal or fake a line of its own in a message.
 std::string EscapeControlCharacters(std::string_view text);

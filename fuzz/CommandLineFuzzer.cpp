@@ -1,10 +1,12 @@
-// libFuzzer target: the game's command line. The input is the arguments, separated by NUL bytes. Any
-// command line must be read without a crash, and what it gives must hold: options within their limits,
-// or a message free of raw control characters.
+// libFuzzer target: the game's command line. The input is the arguments, separated by NUL bytes, and
+// the same bytes are read again as a page's query. Any command line or query must be read without a
+// crash, and what it gives must hold: options within their limits (from a page, none of the desktop's
+// own), or a message free of raw control characters.
 
 #include <cstdint>
 #include <cstdlib>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/Options.hpp"
@@ -20,6 +22,20 @@ bool PrintsSafely(const std::string& text) {
         if ((byte < 0x20 && c != '\n') || byte == 0x7f) return false;
     }
     return true;
+}
+
+void CheckOutcome(const app::CommandLine& result) {
+    if (result.options) {
+        const app::Options& o = *result.options;
+        if (result.exitCode != 0 || !result.error.empty()) std::abort();
+        if (o.width > app::kMaxWindowSide || o.height > app::kMaxWindowSide) std::abort();
+        if ((o.frames && *o.frames < 0) || o.fps < 0 || (o.level && (*o.level < 1 || *o.level > 30)))
+            std::abort();
+    } else {
+        if (result.exitCode != 0 && result.exitCode != app::kUsageError) std::abort();
+        if (result.exitCode == app::kUsageError && result.error.empty()) std::abort();
+        if (!PrintsSafely(result.error)) std::abort();
+    }
 }
 
 }  // namespace
@@ -39,17 +55,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::vector<const char*> argv;
     for (const std::string& argument : arguments) argv.push_back(argument.c_str());
 
-    const app::CommandLine result = app::ParseCommandLine(int(argv.size()), argv.data());
-    if (result.options) {
-        const app::Options& o = *result.options;
-        if (result.exitCode != 0 || !result.error.empty()) std::abort();
-        if (o.width > app::kMaxWindowSide || o.height > app::kMaxWindowSide) std::abort();
-        if ((o.frames && *o.frames < 0) || o.fps < 0 || (o.level && (*o.level < 1 || *o.level > 30)))
+    CheckOutcome(app::ParseCommandLine(int(argv.size()), argv.data()));
+
+    const app::CommandLine page =
+        app::ParsePageParameters(std::string_view(reinterpret_cast<const char*>(data), size));
+    CheckOutcome(page);
+    if (page.options) {
+        const app::Options& o = *page.options;
+        const app::Options defaults;
+        if (o.headless || o.frames || !o.prefs.empty() || !o.screenshot.empty() || o.size != defaults.size ||
+            o.fps != defaults.fps || o.noAnalytics || o.fixedStep || o.reportFrameTime)
             std::abort();
-    } else {
-        if (result.exitCode != 0 && result.exitCode != app::kUsageError) std::abort();
-        if (result.exitCode == app::kUsageError && result.error.empty()) std::abort();
-        if (!PrintsSafely(result.error)) std::abort();
     }
+    if (!page.output.empty()) std::abort();
     return 0;
 }

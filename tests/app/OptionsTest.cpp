@@ -1,5 +1,7 @@
 // The command line read in-process, as the game, the fuzzer and other front ends read it.
 
+#include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -72,4 +74,82 @@ TEST(Options, AUsageErrorSaysWhatIsWrongOnStandardError) {
 TEST(Options, ControlCharactersAreEscapedAndTheRestKept) {
     EXPECT_EQ(app::EscapeControlCharacters("a\n\t\r\x1b[2J\x01\x7f ok é"),
               "a\\n\\t\\r\\x1b[2J\\x01\\x7f ok é");
+}
+
+TEST(Options, APageQueryGivesTheOptionsToRunWith) {
+    // What a page can set, with the desktop's defaults.
+    struct Expected {
+        std::string scene = "";
+        std::optional<int> level = std::nullopt;
+        std::optional<uint32_t> seed = std::nullopt;
+        std::string ads = "local";
+        std::string logLevel = "info";
+        bool autoplay = false;
+        bool mute = false;
+    };
+    struct Case {
+        const char* query;
+        Expected expected;
+    };
+    const Case cases[] = {
+        {"", {}},
+        {"?scene=gamescene&level=1&autoplay&seed=3&ads=fail",
+         {.scene = "gamescene", .level = 1, .seed = 3, .ads = "fail", .autoplay = true}},
+        // Escapes in names too, and empty pieces skipped.
+        {"&scene=game%73cene&log-level=warn&%6Dute=1&&",
+         {.scene = "gamescene", .logLevel = "warn", .mute = true}},
+        // '&' and '=' decoded from a value stay in it.
+        {"scene=a+b%26c%3Dd", {.scene = "a b&c=d"}},
+        {"mute=true&autoplay=1&autoplay=false", {.mute = true}},
+        // A value that looks like an option stays a value.
+        {"scene=--headless&seed=0", {.scene = "--headless", .seed = 0}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const app::CommandLine result = app::ParsePageParameters(c.query);
+        ASSERT_TRUE(result.options) << result.error;
+        const app::Options& o = *result.options;
+        const Expected& e = c.expected;
+        EXPECT_EQ(o.scene, e.scene);
+        EXPECT_EQ(o.level, e.level);
+        EXPECT_EQ(o.seed, e.seed);
+        EXPECT_EQ(o.ads, e.ads);
+        EXPECT_EQ(o.logLevel, e.logLevel);
+        EXPECT_EQ(o.autoplay, e.autoplay);
+        EXPECT_EQ(o.mute, e.mute);
+        EXPECT_FALSE(o.headless);
+        EXPECT_EQ(o.size, app::Options{}.size);
+    }
+}
+
+TEST(Options, ABadPageQueryIsAUsageErrorNamingTheParameter) {
+    struct Case {
+        const char* query;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"level=31", "--level: Value 31 not in range 1 to 30\n"},
+        {"scene=gamescene&ads=never", "--ads"},
+        {"seed=x", "--seed"},
+        {"ads=x%0Ay", "x\\ny"},
+        {"mute=yes", "mute: expected 1, true, 0 or false, not 'yes'\n"},
+        {"size=100x100", "size: not available in a browser\n"},
+        {"headless", "headless: not available in a browser\n"},
+        {"fps=30", "fps: not available in a browser\n"},
+        {"x=1", "unknown page parameter 'x'\n"},
+        {"sc%0Aene=1", "unknown page parameter 'sc\\nene'\n"},
+        {"level=%4", "malformed escape '%4' in page parameter 'level=%4'"},
+        {"sc%zzene=1", "malformed escape '%zz' in page parameter 'sc%zzene=1'"},
+        {"scene=a%00b", "malformed escape '%00'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const app::CommandLine result = app::ParsePageParameters(c.query);
+        EXPECT_FALSE(result.options);
+        EXPECT_EQ(result.exitCode, app::kUsageError);
+        EXPECT_EQ(result.output, "");
+        EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
+        // A page has no --help to run.
+        EXPECT_EQ(result.error.find("--help"), std::string::npos) << result.error;
+    }
 }
