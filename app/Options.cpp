@@ -124,7 +124,8 @@ struct PageParameter {
 };
 
 // The desktop-only options need a terminal, a file system or a window the game sizes itself; in a
-// browser the page paces the frames and decides on analytics.
+// browser the page paces the frames and decides on analytics. report-frame-time is for benchmarks: a
+// page reports to its console as it goes.
 constexpr PageParameter kPageParameters[] = {
     {"scene", PageUse::Value},
     {"level", PageUse::Value},
@@ -133,6 +134,7 @@ constexpr PageParameter kPageParameters[] = {
     {"log-level", PageUse::Value},
     {"autoplay", PageUse::Flag},
     {"mute", PageUse::Flag},
+    {"report-frame-time", PageUse::Flag},
     {"size", PageUse::DesktopOnly},
     {"headless", PageUse::DesktopOnly},
     {"frames", PageUse::DesktopOnly},
@@ -141,7 +143,6 @@ constexpr PageParameter kPageParameters[] = {
     {"fps", PageUse::DesktopOnly},
     {"no-analytics", PageUse::DesktopOnly},
     {"fixed-step", PageUse::DesktopOnly},
-    {"report-frame-time", PageUse::DesktopOnly},
     {"help", PageUse::DesktopOnly},
 };
 
@@ -199,7 +200,8 @@ CommandLine ParsePageParameters(std::string_view query) {
                               "' in page parameter '" + EscapeControlCharacters(piece) +
                               "' (expected % and two hex digits, not %00)");
         }
-        const auto known = std::ranges::find(kPageParameters, *name, &PageParameter::name);
+        const auto known = std::find_if(std::begin(kPageParameters), std::end(kPageParameters),
+                                        [&](const PageParameter& p) { return p.name == *name; });
         if (known == std::end(kPageParameters))
             return UsageError("unknown page parameter '" + EscapeControlCharacters(*name) + "'");
         if (known->use == PageUse::DesktopOnly) return UsageError(*name + ": not available in a browser");

@@ -23,6 +23,9 @@
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/render/null/NullRenderer.hpp"
 #include "engine/ui/Text.hpp"
+#if defined(__EMSCRIPTEN__)
+#include "engine/platform/web/BrowserPage.hpp"
+#endif
 
 #include "content/Content.hpp"
 #include "content/scenes/StartupScene.hpp"
@@ -34,6 +37,7 @@ namespace {
 
 using app::Options;
 
+#if !defined(__EMSCRIPTEN__)
 // Set by SIGINT, SIGTERM and SIGHUP (the terminal or the session went away): the run ends before its
 // next frame as if the player had closed the window, so the game hears that it is quitting and saves.
 volatile std::sig_atomic_t gStopRequested = 0;
@@ -51,12 +55,16 @@ void CatchStopSignals() {
     // SDL would otherwise turn the signals into a quit event of its own, only while its events run.
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
 }
+#endif
+
 // The scene whose first frame ends the start-up.
 constexpr const char* kMenuScene = "mainmenu";
+#if !defined(__EMSCRIPTEN__)
 // Headless runs step the game by a fixed 60th of a second per frame.
 constexpr double kHeadlessFrameTime = 1.0 / 60.0;
 // A screenshot without --frames is of this frame.
 constexpr int kScreenshotFrame = 60;
+#endif
 
 engine::EngineOptions EngineOptionsFor(const Options& options) {
     engine::EngineOptions engineOptions;
@@ -118,7 +126,12 @@ public:
         if (done_ || engine.activeScene().name() != kMenuScene) return;
         done_ = true;
         double seconds = SecondsSinceProcessStart();
+#if defined(__EMSCRIPTEN__)
+        // The page's scripts (and anyone looking at its console) wait for this line.
+        engine::Log("First \"{}\" frame drawn {:.3f} s after the game started", kMenuScene, seconds);
+#else
         engine::LogDebug("First \"{}\" frame drawn {:.3f} s after the process started", kMenuScene, seconds);
+#endif
         if (print_) std::printf("start-up time: %.3f s to the first %s frame\n", seconds, kMenuScene);
     }
 
@@ -143,6 +156,8 @@ std::optional<std::string> FirstScene(const engine::Engine& engine, const Option
     engine::LogError("Scene \"{}\" does not exist", app::EscapeControlCharacters(scene));
     return std::nullopt;
 }
+
+#if !defined(__EMSCRIPTEN__)
 
 int RunHeadless(const Options& options) {
     engine::EngineOptions engineOptions = EngineOptionsFor(options);
@@ -249,7 +264,102 @@ int RunWindowed(const Options& options) {
     return code;
 }
 
+#endif
+
+#if defined(__EMSCRIPTEN__)
+
+// A page's game: its engine and window live on after main returns, while the browser runs the frames.
+int RunInBrowser(const Options& options) {
+    std::string fontProblem;
+    if (!engine::Text::FontsAvailable(&fontProblem)) {
+        engine::browser::ShowPageMessage("Cannot start: " + fontProblem);
+        std::fprintf(stderr, "Cannot start: %s\n", fontProblem.c_str());
+        return 1;
+    }
+    engine::EngineOptions engineOptions = EngineOptionsFor(options);
+    engineOptions.realTime = true;
+    // As on the desktop, a battle picked by number is a demo: it keeps its preferences in memory.
+    if (!options.level) {
+        engineOptions.prefsPath = std::filesystem::path(engine::browser::kSaveFolder) / "prefs.sqlite3";
+        const std::string problem = engine::browser::StorageProblem();
+        if (!problem.empty()) {
+            engineOptions.prefsReadOnly = true;
+            engineOptions.prefsReadOnlyReason = problem;
+        }
+    }
+    // The game's window fills the page; the game keeps its portrait area inside it.
+    engineOptions.width = engine::browser::PageWidth();
+    engineOptions.height = engine::browser::PageHeight();
+    auto* engine = new engine::Engine(engineOptions);
+    LogSettings(engine->options());
+    // A page going hidden (another tab, the phone locked) is a phone's app going to the background: the
+    // battle pauses and the profile is saved, since the browser may end a hidden tab without a word.
+    engine::browser::WhenPageHides(
+        [engine] { engine->RaiseApplicationEvent(engine::ApplicationEvent::EnteringBackground); });
+    // Every save is copied out to the browser's storage: a closed tab keeps what the last copy wrote.
+    if (engine->prefs().writable()) engine->prefs().SetOnSaved(engine::browser::SyncSaveFolder);
+    InstallAnalytics(*engine);
+    InstallAds(*engine, options);
+    engine->AddFrameService(std::make_shared<StartupTimer>(options.reportFrameTime));
+    content::RegisterAll(*engine);
+    std::optional<std::string> scene = FirstScene(*engine, options);
+    if (!scene) return app::kUsageError;
+
+    engine::WindowOptions windowOptions;
+    windowOptions.width = engineOptions.width;
+    windowOptions.height = engineOptions.height;
+    // The browser paces the frames by its own display's refresh.
+    windowOptions.fps = 0;
+    windowOptions.fixedStep = options.fixedStep;
+    windowOptions.reportFrameTime = options.reportFrameTime;
+    if (!options.mute) {
+        std::string audioError;
+        if (auto audio = engine::MakeSdlAudioBackend(&audioError)) {
+            engine->SetAudio(std::move(audio));
+            // Synthesised between frames, after the first: the menu music comes in a moment later.
+            content::StartPreparingAssets();
+        } else {
+            engine::LogWarning("No sound: {}", audioError);
+        }
+    }
+    std::string error;
+    auto window = engine::GameWindow::Open(*engine, windowOptions, &error);
+    if (!window) {
+        engine::browser::ShowPageMessage(error);
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return 1;
+    }
+    if (!content::OpenFirstScene(*engine, *scene)) return 1;
+    return window.release()->Run();
+}
+
+#endif
+
 }  // namespace
+
+#if defined(__EMSCRIPTEN__)
+
+// In a browser the command line is the page address's query: "?scene=gamescene&level=1&autoplay".
+int main() {
+    const app::CommandLine commandLine = app::ParsePageParameters(engine::browser::PageQuery());
+    std::fputs(commandLine.output.c_str(), stdout);
+    std::fputs(commandLine.error.c_str(), stderr);
+    if (!commandLine.options) {
+        engine::browser::ShowPageMessage(commandLine.error);
+        return commandLine.exitCode;
+    }
+    const Options& options = *commandLine.options;
+    engine::SetLogLevel(options.logLevel);
+    try {
+        return RunInBrowser(options);
+    } catch (const std::exception& e) {
+        engine::LogError("Starboard stopped: {}", e.what());
+        engine::browser::ShowPageMessage(std::string("Starboard stopped: ") + e.what());
+        return 1;
+    }
+}
+
+#else
 
 int main(int argc, char** argv) {
     const app::CommandLine commandLine = app::ParseCommandLine(argc, argv);
@@ -268,3 +378,5 @@ int main(int argc, char** argv) {
         return 1;
     }
 }
+
+#endif

@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const app::Options& o = *page.options;
         const app::Options defaults;
         if (o.headless || o.frames || !o.prefs.empty() || !o.screenshot.empty() || o.size != defaults.size ||
-            o.fps != defaults.fps || o.noAnalytics || o.fixedStep || o.reportFrameTime)
+            o.fps != defaults.fps || o.noAnalytics || o.fixedStep)
             std::abort();
     }
     if (!page.output.empty()) std::abort();

@@ -255,7 +255,7 @@ ModelLook MakeGridPlate() {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "GridPlate";
     mesh->subMeshes.resize(2);
-    const int n = kGridPlateCells;
+    constexpr int n = kGridPlateCells;
     const float half = 0.5f * kGridPlateSize;
     const glm::vec3 front(0, 0, -1);
     // Row by row from the corner at (-half, +half), which is thereby vertex 0: cuts never take a
@@ -272,7 +272,7 @@ ModelLook MakeGridPlate() {
             mesh->colors.emplace_back(light, light, light, 0.85f + 0.15f * light);
         }
     }
-    auto at = [n](int i, int j) { return uint32_t(j * (n + 1) + i); };
+    auto at = [](int i, int j) { return uint32_t(j * (n + 1) + i); };
     // Cell by cell in a snake, left to right then back: a tear that cuts at a place in the list that is not
     // a triangle's first corner rebuilds every later triangle from the corners of two neighbours, and
     // neighbours in the list are neighbours on the plate, so the rebuilt triangles stay small.

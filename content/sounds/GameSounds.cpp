@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/Background.hpp"
+
 #include "content/sounds/Synth.hpp"
 
 namespace content {
@@ -877,12 +879,20 @@ std::shared_ptr<engine::AudioClip> MakeGameTheme(int sampleRate) {
 }
 
 GameSounds MakeGameSounds(int sampleRate) {
-    // The two songs take most of the time: each renders on its own worker while the effects are made here.
-    auto space = std::async(std::launch::async, [sampleRate] { return MakeSpaceTheme(sampleRate); });
-    auto battle = std::async(std::launch::async, [sampleRate] { return MakeGameTheme(sampleRate); });
-    GameSounds sounds = MakeSoundEffects(sampleRate);
-    sounds.spaceTheme = space.get();
-    sounds.gameTheme = battle.get();
+    GameSounds sounds;
+    if constexpr (engine::kHasThreads) {
+        // The two songs take most of the time: each renders on its own worker while the effects are made
+        // here.
+        auto space = std::async(std::launch::async, [sampleRate] { return MakeSpaceTheme(sampleRate); });
+        auto battle = std::async(std::launch::async, [sampleRate] { return MakeGameTheme(sampleRate); });
+        sounds = MakeSoundEffects(sampleRate);
+        sounds.spaceTheme = space.get();
+        sounds.gameTheme = battle.get();
+    } else {
+        sounds = MakeSoundEffects(sampleRate);
+        sounds.spaceTheme = MakeSpaceTheme(sampleRate);
+        sounds.gameTheme = MakeGameTheme(sampleRate);
+    }
     return sounds;
 }
 

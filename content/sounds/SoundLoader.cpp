@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "engine/audio/AudioSource.hpp"
+#include "engine/core/Background.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
@@ -28,7 +29,10 @@ struct Synthesis {
     std::shared_future<GameSounds> effects = effectsMade.get_future().share();
     std::shared_future<Clip> menuMusic = menuMusicMade.get_future().share();
     std::future<void> worker;
+    std::future<void> menuMusicWorker;
     std::optional<std::shared_future<Clip>> battleMusic;
+    std::promise<Clip> battleMusicMade;
+    std::future<void> battleMusicWorker;
 };
 
 std::optional<Synthesis>& TheSynthesis() {
@@ -72,18 +76,29 @@ void StartSoundSynthesis() {
     if (synthesis) return;
     engine::LogDebug("Synthesising the game's sounds");
     Synthesis& s = synthesis.emplace();
-    // One worker, the effects before the music: a click on the first menu frame is more likely heard than
-    // not, and the songs are not made side by side, which would double the memory they take while mixing.
-    s.worker = std::async(std::launch::async, [&s] {
-        s.effectsMade.set_value(MakeSoundEffects());
-        s.menuMusicMade.set_value(MakeSpaceTheme());
-    });
+    // The effects before the music: a click on the first menu frame is more likely heard than not.
+    if constexpr (engine::kHasThreads) {
+        // One worker, so the songs are not made side by side, which would double the memory they take
+        // while mixing.
+        s.worker = engine::RunInBackground([&s] {
+            s.effectsMade.set_value(MakeSoundEffects());
+            s.menuMusicMade.set_value(MakeSpaceTheme());
+        });
+    } else {
+        // Between frames, one piece after each: the first frames are never held up. The battle music comes
+        // right after the menu music, since making it when the first battle asks would stall a battle frame.
+        s.worker = engine::RunInBackground([&s] { s.effectsMade.set_value(MakeSoundEffects()); });
+        s.menuMusicWorker = engine::RunInBackground([&s] { s.menuMusicMade.set_value(MakeSpaceTheme()); });
+        s.battleMusic = s.battleMusicMade.get_future().share();
+        s.battleMusicWorker = engine::RunInBackground([&s] { s.battleMusicMade.set_value(MakeGameTheme()); });
+    }
 }
 
 bool SoundSynthesisStarted() { return TheSynthesis().has_value(); }
 
 void WaitForSounds() {
     StartSoundSynthesis();
+    engine::RunWaitingTasks();
     TheSynthesis()->effects.wait();
     TheSynthesis()->menuMusic.wait();
 }
@@ -117,7 +132,9 @@ void SoundLoader::handOver() {
         // The battle music is made for the first battle that wants it, and not at all in a run that has none.
         if (!s.battleMusic && handler->gameThemeTargetVolume > 0.0f) {
             engine::LogDebug("Synthesising the battle music");
-            s.battleMusic = std::async(std::launch::async, [] { return MakeGameTheme(); }).share();
+            s.battleMusic = s.battleMusicMade.get_future().share();
+            s.battleMusicWorker =
+                engine::RunInBackground([&s] { s.battleMusicMade.set_value(MakeGameTheme()); });
         }
         if (s.battleMusic && Ready(*s.battleMusic)) {
             battleMusicGiven = true;

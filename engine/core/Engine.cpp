@@ -39,9 +39,10 @@ Engine::Engine(EngineOptions options)
       previous_(current_) {
     current_ = this;
     persistent_->rank_ = 1;
-    prefs_ = std::make_unique<PrefsStore>(options_.prefsPath, options_.prefsReadOnly
-                                                                  ? PrefsStore::Access::ReadOnly
-                                                                  : PrefsStore::Access::Automatic);
+    prefs_ = std::make_unique<PrefsStore>(
+        options_.prefsPath,
+        options_.prefsReadOnly ? PrefsStore::Access::ReadOnly : PrefsStore::Access::Automatic,
+        options_.prefsReadOnlyReason);
 }
 
 Engine::~Engine() {

@@ -78,6 +78,9 @@ struct EngineOptions {
     std::filesystem::path prefsPath;
     // Opens the preference file read-only whatever its permissions: nothing of the run reaches it.
     bool prefsReadOnly = false;
+    // What the game tells the player of a read-only preference file, when the platform knows better than
+    // "the save is opened read-only" (a browser refusing storage, another tab holding the profile).
+    std::string prefsReadOnlyReason;
     int width = 540;
     int height = 960;
     // No sound at all (--mute): the platform installs no audio backend.

@@ -1,6 +1,27 @@
 #pragma once
 
+// Some standard libraries (the browser toolchain's libc++ 13) still have coroutines only as the
+// experimental header; the engine names them through engine::coro either way.
+#if __has_include(<coroutine>)
 #include <coroutine>
+namespace engine::coro {
+using std::coroutine_handle;
+using std::suspend_always;
+using std::suspend_never;
+}  // namespace engine::coro
+#else
+// Clang warns at every coroutine body that the experimental traits are going away, and takes a routine
+// that starts itself again after a wait for endless recursion. Both are said of the header, not of the
+// code: they stay off from here to the end of each file that includes it.
+#pragma clang diagnostic ignored "-Wdeprecated-experimental-coroutine"
+#pragma clang diagnostic ignored "-Winfinite-recursion"
+#include <experimental/coroutine>
+namespace engine::coro {
+using std::experimental::coroutine_handle;
+using std::experimental::suspend_always;
+using std::experimental::suspend_never;
+}  // namespace engine::coro
+#endif
 #include <cstdint>
 #include <exception>
 #include <utility>
@@ -25,12 +46,12 @@ public:
         bool suspendedAtEndOfFrame = false;
 
         Routine get_return_object() { return Routine(Handle::from_promise(*this)); }
-        std::suspend_always initial_suspend() noexcept { return {}; }
-        std::suspend_always final_suspend() noexcept { return {}; }
+        coro::suspend_always initial_suspend() noexcept { return {}; }
+        coro::suspend_always final_suspend() noexcept { return {}; }
         void return_void() {}
         void unhandled_exception();
     };
-    using Handle = std::coroutine_handle<promise_type>;
+    using Handle = coro::coroutine_handle<promise_type>;
 
     Routine() = default;
     Routine(Routine&& other) noexcept : handle_(std::exchange(other.handle_, {})) {}

@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "engine/core/Background.hpp"
 #include "engine/core/Log.hpp"
 
 namespace engine {
@@ -77,7 +78,12 @@ void LocalAnalytics::StartDataCollection() {
     if (!initialised_ || file_.empty()) return;
     Flush();
     std::string line = SessionStartEvent(NowIso(), version_) + "\n";
-    pending_ = std::async(std::launch::async, [file = file_, line] { AppendLine(file, line); });
+    if constexpr (kHasThreads) {
+        pending_ = std::async(std::launch::async, [file = file_, line] { AppendLine(file, line); });
+    } else {
+        // One short line, written at once where there is no thread to write it.
+        AppendLine(file_, line);
+    }
 }
 
 void LocalAnalytics::Flush() {

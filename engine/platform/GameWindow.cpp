@@ -7,13 +7,16 @@
 #include <string>
 
 #include <SDL.h>
-#include <epoxy/gl.h>
-
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
+#include "engine/core/Background.hpp"
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/FramePacer.hpp"
 #include "engine/platform/FrameTimes.hpp"
 #include "engine/platform/Screenshot.hpp"
+#include "engine/render/gles/Gl.hpp"
 #include "engine/render/gles/GlesRenderer.hpp"
 #include "engine/render/null/NullRenderer.hpp"
 
@@ -24,6 +27,8 @@ namespace {
 constexpr int kMultisamples = 4;
 // With --log-level debug, the renderer's counts are logged this often (frames).
 constexpr int kStatsInterval = 300;
+// In a browser, --report-frame-time reports this often (frames), since a page's run never ends.
+[[maybe_unused]] constexpr int kPageReportInterval = 600;
 
 // Multisampling is nearly free on a GPU and costs a software rasteriser several times a frame's work.
 bool IsSoftwareRenderer() {
@@ -97,7 +102,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
         window->context_ = SDL_GL_CreateContext(window->window_);
         if (window->context_) {
             SDL_GL_MakeCurrent(window->window_, window->context_);
-            if (samples == 0 || epoxy_is_desktop_gl() || !IsSoftwareRenderer()) break;
+            if (samples == 0 || !gles::ContextIsEs3() || !IsSoftwareRenderer()) break;
             SDL_GL_DeleteContext(window->context_);
             window->context_ = nullptr;
         }
@@ -113,7 +118,7 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
         return nullptr;
     }
     SDL_GL_MakeCurrent(window->window_, window->context_);
-    if (epoxy_is_desktop_gl() || epoxy_gl_version() < 30) {
+    if (!gles::ContextIsEs3()) {
         *error = "Cannot create an OpenGL ES 3.0 context: the driver gave " +
                  std::string(reinterpret_cast<const char*>(glGetString(GL_VERSION)));
         return nullptr;
@@ -189,6 +194,7 @@ bool GameWindow::PumpEvents(bool* screenshotRequested) {
                 if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
                     engine_.RaiseApplicationEvent(ApplicationEvent::FocusLost);
                 }
+
                 break;
             case SDL_APP_WILLENTERBACKGROUND:
                 // A phone may end an app in the background without a word, so what must survive is
@@ -206,76 +212,97 @@ bool GameWindow::PumpEvents(bool* screenshotRequested) {
     return open;
 }
 
-int GameWindow::Run() {
+bool GameWindow::Step() {
     using Clock = std::chrono::steady_clock;
-    FramePacer pacer(options_.fps);
+    const auto start = Clock::now();
+    bool screenshot = false;
+    const bool open = PumpEvents(&screenshot);
+    if (!open || (options_.stopRequested && *options_.stopRequested)) {
+        Log("{}: quitting", open ? "Asked to stop" : "The window closed");
+        engine_.RaiseApplicationEvent(ApplicationEvent::Quitting);
+        return false;
+    }
     const double firstStep = options_.fixedStep ? 1.0 / 60.0 : 1.0 / (options_.fps > 0 ? options_.fps : 60);
-    auto previousStart = Clock::now();
-    int frames = 0;
-    FrameTimes times;
-    int exitCode = 0;
-    // The achieved rate counts from the second frame on, for the same reason as the mean frame time.
-    std::optional<Clock::time_point> steadyFrom;
-    while (true) {
-        const auto start = Clock::now();
-        bool screenshot = false;
-        const bool open = PumpEvents(&screenshot);
-        if (!open || (options_.stopRequested && *options_.stopRequested)) {
-            Log("{}: quitting", open ? "Asked to stop" : "The window closed");
-            engine_.RaiseApplicationEvent(ApplicationEvent::Quitting);
-            break;
-        }
-        double dt = frames == 0 || options_.fixedStep
-                        ? firstStep
-                        : std::chrono::duration<double>(start - previousStart).count();
-        if (frames == 1) steadyFrom = start;
-        previousStart = start;
+    double dt = frames_ == 0 || options_.fixedStep ? firstStep : Seconds(start) - previousStart_;
+    if (frames_ == 1) steadyFrom_ = Seconds(start);
+    previousStart_ = Seconds(start);
 
-        engine_.Frame(dt);
-        ++frames;
-        if (frames % kStatsInterval == 0) {
-            const auto& stats = renderer_->lastStats();
-            LogDebug("Frame {}: {} draw calls, {} mesh and {} texture uploads", frames, stats.drawCalls,
-                     stats.meshUploads, stats.textureUploads);
-        }
-        const bool last = options_.frames && frames >= *options_.frames;
+    engine_.Frame(dt);
+    ++frames_;
+    if (frames_ % kStatsInterval == 0) {
+        const auto& stats = renderer_->lastStats();
+        LogDebug("Frame {}: {} draw calls, {} mesh and {} texture uploads", frames_, stats.drawCalls,
+                 stats.meshUploads, stats.textureUploads);
+    }
+    const bool last = options_.frames && frames_ >= *options_.frames;
 
-        // Pictures are read back before the swap, while the back buffer still holds this frame.
-        if (screenshot) {
-            // A new file in the current folder each time: an earlier screenshot is never replaced.
-            const glm::ivec2 size = drawableSize();
-            std::string error;
-            const std::filesystem::path written = WriteNewPng(
-                {}, std::time(nullptr), size.x, size.y, GlesRenderer::ReadScreen(size.x, size.y), &error);
-            if (!written.empty()) {
-                Log("Screenshot saved to {}", std::filesystem::absolute(written).string());
-            } else {
-                LogError("Screenshot failed: {}", error);
-            }
+    // Pictures are read back before the swap, while the back buffer still holds this frame.
+    if (screenshot) {
+        // A new file in the current folder each time: an earlier screenshot is never replaced.
+        const glm::ivec2 size = drawableSize();
+        std::string error;
+        const std::filesystem::path written = WriteNewPng({}, std::time(nullptr), size.x, size.y,
+                                                          GlesRenderer::ReadScreen(size.x, size.y), &error);
+        if (!written.empty()) {
+            Log("Screenshot saved to {}", std::filesystem::absolute(written).string());
+        } else {
+            LogError("Screenshot failed: {}", error);
         }
-        if (last && !options_.screenshot.empty()) {
-            std::string error;
-            if (SaveScreenshot(options_.screenshot, &error)) {
-                Log("Screenshot saved to {}", options_.screenshot.string());
-            } else {
-                LogError("Screenshot failed: {}", error);
-                exitCode = 1;
-            }
+    }
+    if (last && !options_.screenshot.empty()) {
+        std::string error;
+        if (SaveScreenshot(options_.screenshot, &error)) {
+            Log("Screenshot saved to {}", options_.screenshot.string());
+        } else {
+            LogError("Screenshot failed: {}", error);
+            exitCode_ = 1;
         }
-        SDL_GL_SwapWindow(window_);
-        // The first frame pays for uploads and shader compilation; the mean is of the steady ones.
-        if (frames > 1) times.Add(std::chrono::duration<double>(Clock::now() - start).count());
-        if (last) break;
-        FramePacer::Sleep(pacer.Delay(Seconds(Clock::now())));
     }
-    if (options_.reportFrameTime) {
-        times.Print();
-        const double span =
-            steadyFrom ? std::chrono::duration<double>(Clock::now() - *steadyFrom).count() : 0.0;
-        std::printf("frames per second: %.2f over %.1f s\n", span > 0.0 ? times.count() / span : 0.0, span);
-        std::fflush(stdout);
-    }
-    return exitCode;
+    SDL_GL_SwapWindow(window_);
+    // The first frame pays for uploads and shader compilation; the mean is of the steady ones.
+    if (frames_ > 1) times_.Add(std::chrono::duration<double>(Clock::now() - start).count());
+    // Without threads, background work (the sound synthesis) runs here, between frames.
+    RunWaitingTask();
+    return !last;
 }
+
+void GameWindow::Report() const {
+    if (!options_.reportFrameTime) return;
+    times_.Print();
+    const double span = steadyFrom_ ? Seconds(std::chrono::steady_clock::now()) - *steadyFrom_ : 0.0;
+    std::printf("frames per second: %.2f over %.1f s\n", span > 0.0 ? times_.count() / span : 0.0, span);
+    std::fflush(stdout);
+}
+
+#if defined(__EMSCRIPTEN__)
+
+int GameWindow::Run() {
+    // The browser calls for each frame when it is about to paint (its animation frames); the loop must
+    // not block, or the page would never draw. Run returns at once and the frames go on after main.
+    emscripten_set_main_loop_arg(
+        [](void* self) {
+            auto* window = static_cast<GameWindow*>(self);
+            if (!window->Step()) {
+                window->Report();
+                emscripten_cancel_main_loop();
+            } else if (window->frames_ % kPageReportInterval == 0) {
+                // A page's run has no end to report at: it reports as it goes.
+                window->Report();
+            }
+        },
+        this, 0, false);
+    return 0;
+}
+
+#else
+
+int GameWindow::Run() {
+    FramePacer pacer(options_.fps);
+    while (Step()) FramePacer::Sleep(pacer.Delay(Seconds(std::chrono::steady_clock::now())));
+    Report();
+    return exitCode_;
+}
+
+#endif
 
 }  // namespace engine

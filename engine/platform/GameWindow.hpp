@@ -8,6 +8,7 @@
 
 #include <glm/glm.hpp>
 
+#include "engine/platform/FrameTimes.hpp"
 #include "engine/platform/SdlInput.hpp"
 
 struct SDL_Window;
@@ -53,7 +54,8 @@ public:
     GameWindow& operator=(const GameWindow&) = delete;
 
     // Runs frames until the window closes (the engine hears Quitting) or the frame count is reached (it
-    // hears nothing); returns the exit code.
+    // hears nothing); returns the exit code. In a browser the page's animation frames run them: Run
+    // returns 0 at once, and the window and the engine must outlive main.
     int Run();
 
     glm::ivec2 drawableSize() const;
@@ -65,6 +67,10 @@ private:
     GameWindow(Engine& engine, const WindowOptions& options);
     // Handles the pending events; false when the window should close.
     bool PumpEvents(bool* screenshotRequested);
+    // One pass of the loop: events, a frame, the screenshot, the swap; false once the run is over.
+    bool Step();
+    // The frame-time lines, where asked for.
+    void Report() const;
     void RefreshSize();
 
     Engine& engine_;
@@ -74,6 +80,13 @@ private:
     GlesRenderer* renderer_ = nullptr;  // owned by the engine
     SdlInput input_;
     bool videoStarted_ = false;
+    // The loop's own state, kept across Step calls.
+    int frames_ = 0;
+    int exitCode_ = 0;
+    double previousStart_ = 0.0;
+    // The achieved rate counts from the second frame on, for the same reason as the mean frame time.
+    std::optional<double> steadyFrom_;
+    FrameTimes times_;
 };
 
 }  // namespace engine

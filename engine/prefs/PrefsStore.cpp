@@ -104,8 +104,10 @@ bool Exists(const fs::path& path) {
 // Renames from -> to, failing with EEXIST instead of replacing an existing file: a moved-aside store must
 // never clobber an earlier one, even if another process creates the name in between.
 int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
+#if defined(RENAME_NOREPLACE)
     if (renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) == 0) return 0;
     if (errno != EINVAL && errno != ENOSYS) return errno;
+#endif
     // The file system cannot rename atomically without replacing; a hard link refuses existing names too.
     if (link(from.c_str(), to.c_str()) == 0) return unlink(from.c_str()) == 0 ? 0 : errno;
     if (errno == EEXIST) return EEXIST;
@@ -115,7 +117,12 @@ int MoveWithoutReplacing(const fs::path& from, const fs::path& to) {
 
 // Whether this process (its effective ids, as the kernel will judge the writes) has that access.
 bool MayWrite(const fs::path& path, int mode) {
+#if defined(__EMSCRIPTEN__)
+    // A browser's file system has one user and takes no flags here.
+    return access(path.c_str(), mode) == 0;
+#else
     return faccessat(AT_FDCWD, path.c_str(), mode, AT_EACCESS) == 0;
+#endif
 }
 
 // A path as the path part of an SQLite URI: every byte but the unreserved ones and '/' percent-encoded, so
@@ -258,7 +265,8 @@ std::string SaveFailure(int rc) {
 
 }  // namespace
 
-PrefsStore::PrefsStore(std::filesystem::path path, Access how) : path_(std::move(path)) {
+PrefsStore::PrefsStore(std::filesystem::path path, Access how, std::string readOnlyReason)
+    : path_(std::move(path)), readOnlyReason_(std::move(readOnlyReason)) {
     if (!path_.empty()) Open(how);
 }
 
@@ -328,6 +336,15 @@ bool PrefsStore::Save() {
     }
     if (!WriteDirtyKeys()) return false;
     saveFailure_.clear();
+    if (onSaved_) {
+        // In WAL mode the changes sit in the journal until a checkpoint; the copy the platform takes must
+        // hold them in the file itself, with no journal to replay on the next start.
+        if (sqlite3_exec(db_, "PRAGMA wal_checkpoint(TRUNCATE)", nullptr, nullptr, nullptr) != SQLITE_OK) {
+            LogWarning("Preferences: could not fold the journal into {}: {}", path_.string(),
+                       sqlite3_errmsg(db_));
+        }
+        onSaved_();
+    }
     return true;
 }
 
@@ -371,7 +388,7 @@ bool PrefsStore::WriteDirtyKeys() {
 
 void PrefsStore::Open(Access how) {
     if (how == Access::ReadOnly) {
-        OpenReadOnly("the save is opened read-only");
+        OpenReadOnly(readOnlyReason_.empty() ? "the save is opened read-only" : readOnlyReason_);
         return;
     }
     std::error_code ec;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <set>
@@ -35,7 +36,10 @@ public:
     // read-only whatever the permissions say (a run that must not touch the player's save, and tests).
     enum class Access { Automatic, ReadOnly };
 
-    explicit PrefsStore(std::filesystem::path path = {}, Access how = Access::Automatic);
+    // `readOnlyReason` is what savingBlocked() says of a store opened with Access::ReadOnly ("the save is
+    // opened read-only" when empty): the platform's reason, such as another tab of a browser holding it.
+    explicit PrefsStore(std::filesystem::path path = {}, Access how = Access::Automatic,
+                        std::string readOnlyReason = {});
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
@@ -57,6 +61,9 @@ public:
     // Writes the changed keys in one transaction. False (and logged) when the write failed; the changes
     // then stay pending for the next Save().
     bool Save();
+    // Called after every Save() that wrote to the file, once the file holds the changes: where the file
+    // system is only a copy of the real storage (a browser's), the platform copies it out then.
+    void SetOnSaved(std::function<void()> onSaved) { onSaved_ = std::move(onSaved); }
 
     // The file in use (empty when in memory only).
     const std::filesystem::path& path() const { return path_; }
@@ -113,6 +120,8 @@ private:
     bool readOnly_ = false;
     std::string blocked_;
     std::string saveFailure_;
+    std::string readOnlyReason_;
+    std::function<void()> onSaved_;
 };
 
 }  // namespace engine

@@ -160,7 +160,8 @@ void EnemiesScript::CreateEnemies(int currentLevel) {
     // Ships the fleet cannot build are gathered, so a level costs one line however many records are bad.
     std::vector<std::string> leftOut;
     auto leaveOut = [&](std::string why) {
-        if (std::ranges::find(leftOut, why) == leftOut.end()) leftOut.push_back(std::move(why));
+        if (std::find(leftOut.begin(), leftOut.end(), why) == leftOut.end())
+            leftOut.push_back(std::move(why));
     };
     for (int i = 0; i < places; ++i) {
         const Enemy& record = currentEnemies[i];

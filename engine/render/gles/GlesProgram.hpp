@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include <epoxy/gl.h>
+#include "engine/render/gles/Gl.hpp"
 
 namespace engine::gles {
 

@@ -84,6 +84,22 @@ void ExpectReadOnly(const fs::path& path, int money) {
 
 }  // namespace
 
+// The platform may know why the save cannot be written (a browser that refuses storage, another tab
+// holding the profile): the player is told that, whether or not there is a save yet.
+TEST(PrefsStoreReadOnly, APlatformsReasonIsWhatThePlayerIsTold) {
+    Folder folder;
+    const fs::path path = folder / "prefs.sqlite3";
+    const std::string reason = "the game is open in another tab";
+    {
+        PrefsStore noSaveYet(path, PrefsStore::Access::ReadOnly, reason);
+        EXPECT_EQ(noSaveYet.savingBlocked(), reason);
+    }
+    WriteProfile(path);
+    PrefsStore store(path, PrefsStore::Access::ReadOnly, reason);
+    EXPECT_EQ(store.savingBlocked(), reason);
+    EXPECT_EQ(store.GetInt("Money"), 345);
+}
+
 TEST(PrefsStoreReadOnly, AGoodStoreLoadsAndNothingBesideItChanges) {
     Folder folder;
     const fs::path path = folder / "prefs.sqlite3";

@@ -459,6 +459,35 @@ TEST(PrefsStore, ACleanCloseLeavesAnEmptyWal) {
     EXPECT_EQ(reader->Query("SELECT value FROM prefs WHERE key = 'Money'"), "10");
 }
 
+// Where the file system is a copy of the real storage (a browser's), the platform copies the file out
+// after each save: the copy must hold every change in the file itself, with nothing left in the WAL, and
+// a save that wrote nothing asks for no copy.
+TEST(PrefsStore, ASaveThatWroteCallsTheSavedHookWithTheChangesInTheFileItself) {
+    TempDir dir;
+    const fs::path path = dir / "prefs.sqlite3";
+    PrefsStore store(path);
+    int copies = 0;
+    store.SetOnSaved([&] {
+        ++copies;
+        std::error_code ec;
+        const auto walSize = fs::file_size(WithSuffix(path, "-wal"), ec);
+        EXPECT_TRUE(ec || walSize == 0) << walSize << " bytes still in the WAL when the copy is taken";
+        // What a copy of the file alone would hold.
+        TempDir elsewhere;
+        fs::copy_file(path, elsewhere / "copy.sqlite3");
+        EXPECT_EQ(Connection(elsewhere / "copy.sqlite3").Query("SELECT value FROM prefs WHERE key = 'Money'"),
+                  std::to_string(store.GetInt("Money").value_or(-1)));
+    });
+    store.SetInt("Money", 10);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(copies, 1);
+    EXPECT_TRUE(store.Save()) << "nothing changed";
+    EXPECT_EQ(copies, 1) << "a save with nothing to write asks for no copy";
+    store.SetInt("Money", 20);
+    ASSERT_TRUE(store.Save());
+    EXPECT_EQ(copies, 2);
+}
+
 // Two games on one save: the second reads it and writes nothing, so neither loses the other's wins; the
 // lock goes with its process, however that ends.
 TEST(PrefsStore, ASecondGameOnTheSaveOpensItReadOnly) {

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <functional>
+#include <string>
+
+// What the game needs of the page it runs in (the browser build only).
+namespace engine::browser {
+
+// Where the profile lives: a folder the page keeps in IndexedDB, read in before the game starts.
+inline constexpr const char* kSaveFolder = "/save";
+
+// The page address's query ("?level=3&autoplay"), or empty.
+std::string PageQuery();
+
+// Shows `text` over the page (a bad address parameter, a start-up that failed), beside the console line.
+void ShowPageMessage(const std::string& text);
+
+// Why the profile cannot be kept in this page, in a few words for the player ("this browser does not let
+// the game store data", "the game is open in another tab"); empty when it can.
+std::string StorageProblem();
+
+// Copies the save folder out to IndexedDB. Copies are asynchronous and never overlap: one asked for while
+// another runs follows it, and any number asked for meanwhile make one.
+void SyncSaveFolder();
+
+// Calls `hidden` each time the page goes hidden (another tab, the phone locked), from the browser's own
+// event: a hidden page gets no frames, so this cannot wait for the next one.
+void WhenPageHides(std::function<void()> hidden);
+
+// The page's inner size in CSS pixels: what the game's window fills.
+int PageWidth();
+int PageHeight();
+
+}  // namespace engine::browser

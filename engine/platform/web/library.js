@@ -1,0 +1,41 @@
+// The page's side of BrowserPage.cpp, linked in with --js-library.
+mergeInto(LibraryManager.library, {
+  starboard_page_query: function () {
+    return allocateUTF8(window.location.search || "");
+  },
+
+  starboard_show_page_message: function (text) {
+    var message = UTF8ToString(text);
+    if (typeof Module.starboardMessage === "function") Module.starboardMessage(message);
+  },
+
+  starboard_storage_problem: function () {
+    var storage = Module.starboardStorage || { problem: "the page's storage was never set up" };
+    return allocateUTF8(storage.problem || "");
+  },
+
+  starboard_sync_save_folder: function () {
+    Module.starboardSyncSaveFolder();
+  },
+
+  // SDL's Web Audio backend resumes its audio context on the first touch, click or key through
+  // autoResumeAudioContext, and calls back through dynCall: both come in with the page's size, which
+  // every run asks for.
+  // Calls `callback` (a C function pointer) as the page goes hidden: another tab, the phone locked. It
+  // runs at once, from the browser's own event: a hidden page gets no more frames, and may be ended
+  // without a word, so what must survive cannot wait for SDL's events of the next frame.
+  starboard_when_page_hides: function (callback) {
+    document.addEventListener("visibilitychange", function () {
+      if (document.visibilityState === "hidden") {{{ makeDynCall("v", "callback") }}}();
+    });
+  },
+
+  starboard_page_width__deps: ["$autoResumeAudioContext", "$dynCall"],
+  starboard_page_width: function () {
+    return window.innerWidth;
+  },
+
+  starboard_page_height: function () {
+    return window.innerHeight;
+  },
+});
