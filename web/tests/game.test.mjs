@@ -193,6 +193,15 @@ describe('web build', () => {
         });
     });
 
+    test('a bad address parameter gets the game\'s full-page message instead of a game', async () => {
+        await withGame({}, async (session) => {
+            await session.page.goto(`${server.url}?level=99`);
+            await session.waitFor(() => !document.getElementById('message').classList.contains('hidden'), 30000);
+            assert.match(await session.read(() => document.getElementById('message').textContent), /level/i);
+            assert.ok(!session.lines.some((line) => kMenuFrame.test(line.text)), 'the game started all the same');
+        });
+    });
+
     test('a browser without WebGL 2 gets a message and never downloads the game', async () => {
         await withGame({
             beforeLoad: () => {
