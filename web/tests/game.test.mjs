@@ -1,0 +1,222 @@
+// Plays the web build in headless Chromium on a phone-sized screen: loading, sound behind a tap, walking
+// the menus by touch, an autoplayed win kept across a reload, and a browser that refuses storage.
+import assert from 'node:assert/strict';
+import {after, before, describe, test} from 'node:test';
+
+import {colourSpread, launchBrowser, openPage, serveBuild, tapGame} from './harness.mjs';
+
+// Console lines the game writes.
+const kMenuFrame = /First "mainmenu" frame drawn/;
+const kAudioOpen = /Audio device open/;
+const kAudioRunning = /^Web Audio running$/;
+const kCannotSave = /cannot be saved/;
+const kWorldChooser = /SETTING BOSS NAME TO/;
+const kLevelSelection = /Loaded scene "levelselectionworld1"/;
+const kShop = /Loaded scene "upgradescreen"/;
+const kBattle = /Loaded scene "gamescene"/;
+const kBattleWon = /CURRENT WORLD is 1/;
+const kLevelTwoOpen = /Unlocked levels: 2\b/;
+
+// Buttons as fractions of the game's portrait area (x from the left, y from the top).
+const kButtons = {
+    play: [0.5, 0.741], // main menu
+    selectWorld: [0.5, 0.846], // world chooser
+    upgrades: [0.26, 0.93], // level selection
+    previousLevel: [0.085, 0.846],
+    startLevel: [0.5, 0.846],
+    shopBack: [0.165, 0.051], // upgrade screen
+    launch: [0.5, 0.92],
+};
+
+// Screens move in with a short animation; a tap before it settles can miss.
+const kSettle = 2500;
+const kBattleTimeout = 200000;
+
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+let server;
+before(async () => {
+    server = await serveBuild();
+});
+after(async () => {
+    await server?.close();
+});
+
+// Runs body with a fresh browser profile and a journalled page; fails on any console error or page error.
+async function withGame(options, body) {
+    const run = await launchBrowser();
+    try {
+        const session = await openPage(run.browser, options);
+        await body(session, run);
+        assert.deepEqual(session.faults(), [], 'the page logged errors');
+    } finally {
+        await run.close();
+    }
+}
+
+async function isShown(session, id) {
+    return session.read(`() => !document.getElementById('${id}').classList.contains('hidden')`);
+}
+
+async function audioState(session) {
+    return session.read(() => window.Module?.SDL2?.audioContext?.state ?? null);
+}
+
+// The newest file time in the game's save folder as the browser stores it (0 before the first save).
+// Written out as source because the page runs it.
+const newestSave = `() => new Promise((resolve) => {
+    const request = indexedDB.open('/save');
+    request.onerror = () => resolve(0);
+    request.onsuccess = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(0); return; }
+        const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
+        all.onsuccess = () => {
+            db.close();
+            resolve(all.result.reduce((newest, entry) => Math.max(newest, Number(entry.timestamp) || 0), 0));
+        };
+        all.onerror = () => { db.close(); resolve(0); };
+    };
+})`;
+
+// Taps the start card away once the browser holds sound back, and waits for sound to run.
+async function startSound(session) {
+    await session.waitFor(() => !document.getElementById('start').classList.contains('hidden'));
+    const before = session.lines.length;
+    await tapGame(session, 0.5, 0.5);
+    await session.waitForLine(kAudioRunning, 10000, before);
+}
+
+// Taps a button and waits for the console line that confirms the screen it leads to.
+async function tapAndWait(session, button, pattern, timeout = 15000) {
+    const before = session.lines.length;
+    await tapGame(session, ...kButtons[button]);
+    await session.waitForLine(pattern, timeout, before);
+    await pause(kSettle);
+}
+
+// From the main menu into the battle of world 1's first level, through the shop.
+async function walkIntoFirstBattle(session) {
+    await tapAndWait(session, 'play', kWorldChooser);
+    await tapAndWait(session, 'selectWorld', kLevelSelection);
+    await tapGame(session, ...kButtons.previousLevel);
+    await pause(kSettle);
+    await tapAndWait(session, 'startLevel', kShop);
+    await tapAndWait(session, 'launch', kBattle, 30000);
+}
+
+describe('web build', () => {
+    test('loads the main menu, and a tap on the start card brings sound without pressing the game', async () => {
+        await withGame({}, async (session) => {
+            await session.page.goto(server.url);
+            await session.waitForLine(kMenuFrame);
+            await session.waitForLine(kAudioOpen);
+            assert.equal(await isShown(session, 'message'), false, 'a full-page message is up');
+            assert.equal(await isShown(session, 'loading'), false, 'the progress bar is still up');
+
+            const {colours, commonest} = colourSpread(await session.page.screenshot());
+            assert.ok(colours > 200 && commonest < 0.6, `a flat screen: ${colours} colours, commonest ${commonest}`);
+
+            // The browser holds sound back until a gesture, so the card is up; it takes the tap, even one
+            // right on a button of the game underneath.
+            await session.waitFor(() => !document.getElementById('start').classList.contains('hidden'));
+            assert.equal(await audioState(session), 'suspended');
+            const before = session.lines.length;
+            await tapGame(session, ...kButtons.play);
+            await session.waitForLine(kAudioRunning, 10000, before);
+            assert.equal(await audioState(session), 'running');
+            assert.equal(await isShown(session, 'start'), false, 'the start card stays up');
+            await new Promise((resolve) => setTimeout(resolve, 1500));
+            assert.ok(!session.lines.slice(before).some((line) => kWorldChooser.test(line.text)),
+                      'the tap on the card pressed the game\'s play button');
+
+            // Once running, further gestures say nothing more.
+            await tapGame(session, 0.5, 0.2);
+            await new Promise((resolve) => setTimeout(resolve, 300));
+            assert.equal(session.lines.filter((line) => kAudioRunning.test(line.text)).length, 1);
+        });
+    });
+
+    test('touch walks the menus: world 1, its levels, the shop and back, into a battle', async () => {
+        await withGame({}, async (session) => {
+            await session.page.goto(server.url);
+            await session.waitForLine(kMenuFrame);
+            await startSound(session);
+            await tapAndWait(session, 'play', kWorldChooser);
+            await tapAndWait(session, 'selectWorld', kLevelSelection);
+            await tapAndWait(session, 'upgrades', kShop);
+            await tapAndWait(session, 'shopBack', kLevelSelection);
+            await tapGame(session, ...kButtons.previousLevel);
+            await pause(kSettle);
+            await tapAndWait(session, 'startLevel', kShop);
+            await tapAndWait(session, 'launch', kBattle, 30000);
+            await session.waitForLine(/starting TheGame/);
+            const {colours} = colourSpread(await session.page.screenshot());
+            assert.ok(colours > 200, `the battle draws a flat screen: ${colours} colours`);
+        });
+    });
+
+    test('the autoplayer wins level 1, and after a reload level 2 is open', async () => {
+        await withGame({}, async (session) => {
+            await session.page.goto(`${server.url}?autoplay`);
+            await session.waitForLine(kMenuFrame);
+            await startSound(session);
+            await walkIntoFirstBattle(session);
+            const savedBefore = await session.read(newestSave);
+            await session.waitForLine(kBattleWon, kBattleTimeout);
+            // The save reaches IndexedDB a moment after the win; the reload must not race it.
+            await session.waitFor(`async () => (await (${newestSave})()) > ${savedBefore}`, 15000);
+
+            const before = session.lines.length;
+            await session.page.goto(server.url);
+            await session.waitForLine(kMenuFrame, 60000, before);
+            await startSound(session);
+            await tapAndWait(session, 'play', kWorldChooser);
+            await tapAndWait(session, 'selectWorld', kLevelSelection);
+            await session.waitForLine(kLevelTwoOpen, 15000, before);
+        });
+    });
+
+    test('a browser without IndexedDB still reaches the main menu and warns that progress is not kept',
+         async () => {
+        await withGame({
+            beforeLoad: () => {
+                delete window.indexedDB;
+                Object.defineProperty(window, 'indexedDB', {value: undefined, configurable: true});
+            },
+        }, async (session) => {
+            await session.page.goto(server.url);
+            const warning = await session.waitForLine(kCannotSave);
+            assert.equal(warning.type, 'warn');
+            await session.waitForLine(kMenuFrame);
+            assert.equal(await isShown(session, 'message'), false, 'a full-page message is up');
+        });
+    });
+
+    test('a bad address parameter gets the game\'s full-page message instead of a game', async () => {
+        await withGame({}, async (session) => {
+            await session.page.goto(`${server.url}?level=99`);
+            await session.waitFor(() => !document.getElementById('message').classList.contains('hidden'), 30000);
+            assert.match(await session.read(() => document.getElementById('message').textContent), /level/i);
+            assert.ok(!session.lines.some((line) => kMenuFrame.test(line.text)), 'the game started all the same');
+        });
+    });
+
+    test('a browser without WebGL 2 gets a message and never downloads the game', async () => {
+        await withGame({
+            beforeLoad: () => {
+                const getContext = HTMLCanvasElement.prototype.getContext;
+                HTMLCanvasElement.prototype.getContext = function (kind, ...rest) {
+                    return kind === 'webgl2' ? null : getContext.call(this, kind, ...rest);
+                };
+            },
+        }, async (session) => {
+            const requested = [];
+            session.page.on('request', (request) => requested.push(new URL(request.url()).pathname));
+            await session.page.goto(server.url, {waitUntil: 'networkidle0'});
+            assert.equal(await isShown(session, 'message'), true);
+            assert.match(await session.read(() => document.getElementById('message').textContent), /WebGL 2/);
+            assert.deepEqual(requested.filter((name) => name !== '/' && !name.endsWith('.html')), []);
+        });
+    });
+});
