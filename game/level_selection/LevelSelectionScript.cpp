@@ -124,6 +124,7 @@ void LevelSelectionScript::Start() {
         SELECTED_LEVEL = std::clamp(SELECTED_LEVEL, firstLevel(), lastLevel());
     }
     engine::Log("LEVEL SELECTION: level index {} of world {}", SELECTED_LEVEL, WORLD);
+    if (playerDataScript) engine::Log("Unlocked levels: {}", playerDataScript->UNLOCKED_LEVELS);
 
     UpdateLevelInfo();
     layOutPath();

@@ -62,7 +62,10 @@ void MainMenuScript::showSaveWarning() {
     if (problem == shownSaveProblem && SaveWarning->gameObject()->activeSelf() == !problem.empty()) return;
     shownSaveProblem = problem;
     SaveWarning->gameObject()->SetActive(!problem.empty());
-    if (!problem.empty()) SaveWarning->text = "Progress cannot be saved: " + problem;
+    if (!problem.empty()) {
+        SaveWarning->text = "Progress cannot be saved: " + problem;
+        engine::LogWarning("{}", SaveWarning->text);
+    }
 }
 
 void MainMenuScript::Update() {

@@ -217,6 +217,8 @@ std::unique_ptr<AudioBackend> MakeSdlAudioBackend(std::string* error) {
     Uint16 format = 0;
     int channels = 0;
     Mix_QuerySpec(&frequency, &format, &channels);
+    const char* driver = SDL_GetCurrentAudioDriver();
+    Log("Audio device open: {} Hz, {} channels, driver {}", frequency, channels, driver ? driver : "none");
     return std::make_unique<SdlAudio>(frequency, format, channels);
 }
 
