@@ -95,10 +95,14 @@ async function tapAndWait(session, button, pattern, timeout = 15000) {
     await pause(kSettle);
 }
 
-// From the main menu into the battle of world 1's first level, through the shop.
-async function walkIntoFirstBattle(session) {
+// From the main menu to world 1's level selection.
+async function walkToLevelSelection(session) {
     await tapAndWait(session, 'play', kWorldChooser);
     await tapAndWait(session, 'selectWorld', kLevelSelection);
+}
+
+// From the level selection into the battle of world 1's first level, through the shop.
+async function walkIntoFirstBattle(session) {
     await tapGame(session, ...kButtons.previousLevel);
     await pause(kSettle);
     await tapAndWait(session, 'startLevel', kShop);
@@ -126,13 +130,13 @@ describe('web build', () => {
             await session.waitForLine(kAudioRunning, 10000, before);
             assert.equal(await audioState(session), 'running');
             assert.equal(await isShown(session, 'start'), false, 'the start card stays up');
-            await new Promise((resolve) => setTimeout(resolve, 1500));
+            await pause(1500);
             assert.ok(!session.lines.slice(before).some((line) => kWorldChooser.test(line.text)),
                       'the tap on the card pressed the game\'s play button');
 
             // Once running, further gestures say nothing more.
             await tapGame(session, 0.5, 0.2);
-            await new Promise((resolve) => setTimeout(resolve, 300));
+            await pause(300);
             assert.equal(session.lines.filter((line) => kAudioRunning.test(line.text)).length, 1);
         });
     });
@@ -142,14 +146,10 @@ describe('web build', () => {
             await session.page.goto(server.url);
             await session.waitForLine(kMenuFrame);
             await startSound(session);
-            await tapAndWait(session, 'play', kWorldChooser);
-            await tapAndWait(session, 'selectWorld', kLevelSelection);
+            await walkToLevelSelection(session);
             await tapAndWait(session, 'upgrades', kShop);
             await tapAndWait(session, 'shopBack', kLevelSelection);
-            await tapGame(session, ...kButtons.previousLevel);
-            await pause(kSettle);
-            await tapAndWait(session, 'startLevel', kShop);
-            await tapAndWait(session, 'launch', kBattle, 30000);
+            await walkIntoFirstBattle(session);
             await session.waitForLine(/starting TheGame/);
             const {colours} = colourSpread(await session.page.screenshot());
             assert.ok(colours > 200, `the battle draws a flat screen: ${colours} colours`);
@@ -161,6 +161,7 @@ describe('web build', () => {
             await session.page.goto(`${server.url}?autoplay`);
             await session.waitForLine(kMenuFrame);
             await startSound(session);
+            await walkToLevelSelection(session);
             await walkIntoFirstBattle(session);
             const savedBefore = await session.read(newestSave);
             await session.waitForLine(kBattleWon, kBattleTimeout);
@@ -171,8 +172,7 @@ describe('web build', () => {
             await session.page.goto(server.url);
             await session.waitForLine(kMenuFrame, 60000, before);
             await startSound(session);
-            await tapAndWait(session, 'play', kWorldChooser);
-            await tapAndWait(session, 'selectWorld', kLevelSelection);
+            await walkToLevelSelection(session);
             await session.waitForLine(kLevelTwoOpen, 15000, before);
         });
     });
