@@ -16,6 +16,8 @@ const kShop = /Loaded scene "upgradescreen"/;
 const kBattle = /Loaded scene "gamescene"/;
 const kBattleWon = /CURRENT WORLD is 1/;
 const kLevelTwoOpen = /Unlocked levels: 2\b/;
+const kSavedInBackground = /Profile saved as the game goes to the background/;
+const kOtherTab = /cannot be saved: the game is open in another tab/;
 
 // Buttons as fractions of the game's portrait area (x from the left, y from the top).
 const kButtons = {
@@ -190,6 +192,29 @@ describe('web build', () => {
             assert.equal(warning.type, 'warn');
             await session.waitForLine(kMenuFrame);
             assert.equal(await isShown(session, 'message'), false, 'a full-page message is up');
+        });
+    });
+
+    test('a page going hidden saves as a phone app does, and a second tab plays the profile read-only',
+         async () => {
+        await withGame({}, async (session, run) => {
+            await session.page.goto(server.url);
+            await session.waitForLine(kMenuFrame);
+            const before = session.lines.length;
+            // What the browser does as the tab goes to the back or the phone locks.
+            await session.read(() => {
+                Object.defineProperty(document, 'visibilityState', {value: 'hidden', configurable: true});
+                document.dispatchEvent(new Event('visibilitychange'));
+                return true;
+            });
+            await session.waitForLine(kSavedInBackground, 5000, before);
+
+            const second = await openPage(run.browser);
+            await second.page.goto(server.url);
+            const warning = await second.waitForLine(kOtherTab);
+            assert.equal(warning.type, 'warn');
+            await second.waitForLine(kMenuFrame);
+            assert.deepEqual(second.faults(), [], 'the second tab logged errors');
         });
     });
 
