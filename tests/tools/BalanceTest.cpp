@@ -87,7 +87,6 @@ TEST(BalanceRun, TwoLevelsFromANewProfileOneRowPerTryAndTheShopSpendsTheCarriedM
     EXPECT_EQ(rows[0].shield, 2);
 
     int expectedLevel = 1, expectedTry = 1, laser = 0, shield = 0, moneyLeft = 500;
-    bool firstRow = true;
     for (const Row& row : rows) {
         SCOPED_TRACE("level " + std::to_string(row.level) + " try " + std::to_string(row.tryNumber));
         EXPECT_EQ(row.seed, 7);
@@ -95,7 +94,7 @@ TEST(BalanceRun, TwoLevelsFromANewProfileOneRowPerTryAndTheShopSpendsTheCarriedM
         EXPECT_EQ(row.tryNumber, expectedTry);
         EXPECT_GT(row.seconds, 0.0);
         // The money came through the battle before: kills pay while it lasts, a win adds the reward.
-        if (!firstRow) EXPECT_GE(row.moneyBefore, moneyLeft);
+        EXPECT_GE(row.moneyBefore, moneyLeft);
         // The shop raised laser and shield only, by what it says it bought, and paid for it.
         EXPECT_GE(row.laser, laser);
         EXPECT_GE(row.shield, shield);
@@ -107,7 +106,6 @@ TEST(BalanceRun, TwoLevelsFromANewProfileOneRowPerTryAndTheShopSpendsTheCarriedM
         EXPECT_LT(moneyLeft, std::min(LaserPrice(row.laser), ShieldPrice(row.shield)));
         laser = row.laser;
         shield = row.shield;
-        firstRow = false;
         if (row.won) {
             moneyLeft += 10 * row.level;  // the newest open level pays ten times its number
             ++expectedLevel, expectedTry = 1;
@@ -125,8 +123,8 @@ TEST(BalanceRun, TwoLevelsFromANewProfileOneRowPerTryAndTheShopSpendsTheCarriedM
 TEST(BalanceRun, RefusesLevelsOutsideTheCampaignAndAMissingCsv) {
     TempDir folder;
     const std::string csv = " --csv " + (folder / "x.csv").string();
-    for (const std::string arguments : {"--levels 0-2" + csv, "--levels 3-2" + csv, "--levels 30-31" + csv,
-                                        "--levels two" + csv, std::string("--levels 1-2"), "--seed" + csv}) {
+    for (const std::string& arguments : {"--levels 0-2" + csv, "--levels 3-2" + csv, "--levels 30-31" + csv,
+                                         "--levels two" + csv, std::string("--levels 1-2"), "--seed" + csv}) {
         SCOPED_TRACE(arguments);
         EXPECT_EQ(Shell(Balance(arguments)).exitCode, 2);
     }

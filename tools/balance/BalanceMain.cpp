@@ -2,7 +2,7 @@
 // simple shop between battles, and one CSV row tells what every battle came to.
 //
 //     starboard_balance --seed 1 --levels 1-30 --csv out.csv [--money 0] [--profile file]
-//                       [--max-tries 25] [--max-seconds 1200]
+//                       [--max-tries 50] [--max-seconds 1200]
 //
 // Each battle runs in a fresh engine on the real battle scene, as `starboard --headless --scene gamescene
 // --level N --autoplay --ads off --prefs FILE` would run it, and ends when the win is in (the game has
@@ -60,7 +60,7 @@ struct Settings {
     uint32_t seed = 1;
     int firstLevel = 1;
     int lastLevel = kLevelCount;
-    int maxTries = 25;
+    int maxTries = 50;
     double maxSeconds = 1200.0;
     // What the new profile starts with.
     int money = 0;
