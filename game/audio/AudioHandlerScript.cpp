@@ -30,7 +30,9 @@ constexpr float kSfxScale = 1.0f;
 constexpr float kExplosionScale = 1.0f;
 constexpr float kLaserScale = 0.3f;
 constexpr float kEnemyLaserScale = 0.2f;
-constexpr float kBoardScale = 0.8f;
+// A line sets off several board sounds at once (its chime, a coin, a charge) over the battle music: at half
+// scale they stack without pushing the mix into the limiter more often than the battle's own sounds do.
+constexpr float kBoardScale = 0.5f;
 constexpr float kShopScale = 0.9f;
 
 // A button channel outlives its press by this long.

@@ -54,7 +54,8 @@ struct BattleSounds : ::testing::Test {
             ah->*field = Clip(name, 0.2);
         }
         ah->CASCADE.clear();
-        for (int step = 1; step <= 3; ++step) ah->CASCADE.push_back(Clip("CASCADE_" + std::to_string(step), 0.2));
+        for (int step = 1; step <= 3; ++step)
+            ah->CASCADE.push_back(Clip("CASCADE_" + std::to_string(step), 0.2));
     }
 
     NullAudio& audio() { return dynamic_cast<NullAudio&>(engine::EnsureAudio(engine)); }
@@ -78,7 +79,8 @@ struct BattleSounds : ::testing::Test {
         game->handleSelection(TileAt(b));
         engine.Frame(kFrame);  // the swap starts in the battle's next update
         EXPECT_TRUE(testing_support::RunUntil(
-            engine, [&] { return !game->dontReact && !grid().cascadeRunning && !grid().StillMoving(); }, 20.0));
+            engine, [&] { return !game->dontReact && !grid().cascadeRunning && !grid().StillMoving(); },
+            20.0));
         return PlayedSince(from);
     }
 };
@@ -95,7 +97,11 @@ TEST_F(BattleSounds, EachActionPlaysItsSound) {
         const char* clip;
     };
     const Case cases[] = {
-        {"a tile picked", [&] { game->handleSelection(TileAt({1, 1})); }, "SELECT"},
+        {"a tile picked",
+         [&] {
+             game->handleSelection(TileAt({1, 1}));
+         },
+         "SELECT"},
         {"a coin", [&] { game->CollectMoney(); }, "COIN"},
         {"a repair", [&] { game->HealthIncrement(); }, "REPAIR"},
         {"a slot charge", [&] { game->LoadGunSlot1(); }, "SLOT_CHARGE"},
@@ -160,7 +166,8 @@ TEST_F(BattleSounds, ASwapSoundsThenEachCascadeStepOneHigherOrSlidesBackWithTheN
         longest = std::max(longest, chimes.size());
     }
     EXPECT_GE(longest, 2u) << "no chain in 20 moves";
-    // The board settled, so the next line starts low again; a chain longer than the clips repeats the highest.
+    // The board settled, so the next line starts low again; a chain longer than the clips repeats the
+    // highest.
     EXPECT_EQ(ah->cascadeStep, 0);
     ah->cascadeStep = 5;
     ah->playCascadeStep();
