@@ -831,6 +831,211 @@ StereoBuffer GameTheme(int sampleRate) {
     return song.Render();
 }
 
+// A tile picked: a short, high sine tick with a glint of FM, quieter and quicker than a button.
+StereoBuffer Select(float rate) {
+    const Patch p{
+        .wave = Wave::Sine,
+        .wave2 = Wave::Sine,
+        .level2 = 0.2f,
+        .detune = 19.0f,
+        .fmRatio = 3.0f,
+        .fmIndex = 1.2f,
+        .fmDecay = 0.02f,
+        .pitchFrom = 0.9f,
+        .pitchTime = 0.01f,
+        .amp = {0.001f, 0.05f, 0.0f, 0.01f},
+    };
+    StereoBuffer out = Silence(0.07f, rate);
+    out.Layer(RenderVoice(p, MidiToHz(88.0f), FramesOf(0.05f, rate), rate), 0.0f, rate, 1.0f);
+    return out;
+}
+
+// Two tiles trading places: a soft triangle sliding up a fifth over a swish of band-passed noise.
+StereoBuffer Swap(float rate) {
+    const Patch slide{
+        .wave = Wave::Triangle,
+        .wave2 = Wave::Sine,
+        .level2 = 0.4f,
+        .detune = 12.0f,
+        .width = 0.3f,
+        .pitchFrom = 0.67f,
+        .pitchTime = 0.09f,
+        .amp = {0.004f, 0.1f, 0.0f, 0.02f},
+    };
+    const Patch swish{
+        .level = 0.0f,
+        .noise = 1.0f,
+        .width = 0.6f,
+        .filter = FilterType::BandPass,
+        .cutoff = 2500.0f,
+        .resonance = 1.5f,
+        .filterEnv = -1.0f,
+        .filterDecay = 0.1f,
+        .amp = {0.02f, 0.08f, 0.0f, 0.02f},
+    };
+    StereoBuffer out = Silence(0.14f, rate);
+    out.Layer(RenderVoice(slide, MidiToHz(69.0f), FramesOf(0.1f, rate), rate), 0.0f, rate, 1.0f);
+    out.Layer(RenderVoice(swish, 1.0f, FramesOf(0.08f, rate), rate, 13), 0.0f, rate, 0.3f);
+    return out;
+}
+
+// A swap that makes no line and slides back: a muffled triangle bending down a fourth, then a low bump.
+StereoBuffer NoMatch(float rate) {
+    const Patch bend{
+        .wave = Wave::Triangle,
+        .wave2 = Wave::Square,
+        .level2 = 0.25f,
+        .pitchFrom = 1.33f,
+        .pitchTime = 0.1f,
+        .cutoff = 1200.0f,
+        .amp = {0.004f, 0.12f, 0.0f, 0.03f},
+    };
+    StereoBuffer out = Silence(0.2f, rate);
+    out.Layer(RenderVoice(bend, MidiToHz(62.0f), FramesOf(0.11f, rate), rate), 0.0f, rate, 1.0f);
+    out.Layer(RenderVoice(bend, MidiToHz(55.0f), FramesOf(0.05f, rate), rate), 0.12f, rate, 0.6f);
+    return out;
+}
+
+// A line cleared, step `step` (0 the first) of a cascade: an FM chime with a fifth above, a semitone
+// higher for each step, so a long chain climbs.
+StereoBuffer Cascade(float rate, int step) {
+    const Patch bell{
+        .wave = Wave::Sine,
+        .wave2 = Wave::Sine,
+        .level2 = 0.3f,
+        .detune = 7.0f,
+        .fmRatio = 2.0f,
+        .fmIndex = 2.0f,
+        .fmDecay = 0.08f,
+        .amp = {0.002f, 0.2f, 0.0f, 0.04f},
+    };
+    StereoBuffer out = Silence(0.26f, rate);
+    const float note = 76.0f + float(step);  // E5 and up
+    out.Layer(RenderVoice(bell, MidiToHz(note), FramesOf(0.2f, rate), rate), 0.0f, rate, 1.0f);
+    out.Layer(RenderVoice(bell, MidiToHz(note + 12.0f), FramesOf(0.12f, rate), rate), 0.03f, rate, 0.3f,
+              0.3f);
+    return out;
+}
+
+// A coin: two quick bright pulses, the second a fourth up.
+StereoBuffer Coin(float rate) {
+    const Patch p{
+        .wave = Wave::Square,
+        .pulseWidth = 0.25f,
+        .level = 0.6f,
+        .wave2 = Wave::Sine,
+        .level2 = 0.5f,
+        .cutoff = 5000.0f,
+        .amp = {0.001f, 0.1f, 0.3f, 0.04f},
+    };
+    StereoBuffer out = Silence(0.2f, rate);
+    out.Layer(RenderVoice(p, MidiToHz(83.0f), FramesOf(0.045f, rate), rate), 0.0f, rate, 0.8f);
+    out.Layer(RenderVoice(p, MidiToHz(88.0f), FramesOf(0.1f, rate), rate), 0.05f, rate, 1.0f);
+    return out;
+}
+
+// A repair: a warm rising sweep with a gentle vibrato, an octave of sine under a triangle.
+StereoBuffer Repair(float rate) {
+    const Patch p{
+        .wave = Wave::Triangle,
+        .wave2 = Wave::Sine,
+        .level2 = 0.6f,
+        .detune = -12.0f,
+        .width = 0.4f,
+        .pitchFrom = 0.5f,
+        .pitchTime = 0.18f,
+        .vibratoRate = 9.0f,
+        .vibratoDepth = 0.3f,
+        .cutoff = 3000.0f,
+        .amp = {0.02f, 0.25f, 0.5f, 0.06f},
+    };
+    StereoBuffer out = Silence(0.32f, rate);
+    out.Layer(RenderVoice(p, MidiToHz(79.0f), FramesOf(0.24f, rate), rate), 0.0f, rate, 1.0f);
+    return out;
+}
+
+// A weapon slot taking a charge: a short saw whose resonant filter opens upward, an electric "zip".
+StereoBuffer SlotCharge(float rate) {
+    const Patch p{
+        .wave = Wave::Saw,
+        .level = 0.7f,
+        .wave2 = Wave::Saw,
+        .level2 = 0.5f,
+        .detune = 0.15f,
+        .width = 0.3f,
+        .pitchFrom = 0.8f,
+        .pitchTime = 0.06f,
+        .cutoff = 3500.0f,
+        .resonance = 3.0f,
+        .filterEnv = -2.0f,
+        .filterDecay = 0.08f,
+        .amp = {0.002f, 0.07f, 0.0f, 0.02f},
+    };
+    StereoBuffer out = Silence(0.1f, rate);
+    out.Layer(RenderVoice(p, MidiToHz(64.0f), FramesOf(0.07f, rate), rate), 0.0f, rate, 1.0f);
+    return out;
+}
+
+// A slot's weapon fully charged: a fast rising power chord of chimes, G major up to the octave.
+StereoBuffer SlotReady(float rate) {
+    const Patch bell{
+        .wave = Wave::Sine,
+        .wave2 = Wave::Saw,
+        .level2 = 0.15f,
+        .detune = 12.0f,
+        .fmRatio = 2.0f,
+        .fmIndex = 2.5f,
+        .fmDecay = 0.1f,
+        .cutoff = 6000.0f,
+        .amp = {0.002f, 0.22f, 0.0f, 0.05f},
+    };
+    constexpr std::array<float, 3> kNotes = {67.0f, 74.0f, 79.0f};  // G4 D5 G5
+    constexpr std::array<float, 3> kPans = {-0.3f, 0.0f, 0.3f};
+    StereoBuffer out = Silence(0.36f, rate);
+    for (size_t i = 0; i < kNotes.size(); ++i) {
+        out.Layer(RenderVoice(bell, MidiToHz(kNotes[i]), FramesOf(0.22f, rate), rate), 0.04f * float(i), rate,
+                  1.0f, kPans[i]);
+    }
+    return out;
+}
+
+// A purchase: a bright, short chime, a major sixth leaping up over a ring of the octave.
+StereoBuffer Purchase(float rate) {
+    const Patch bell{
+        .wave = Wave::Sine,
+        .wave2 = Wave::Sine,
+        .level2 = 0.3f,
+        .detune = 24.2f,
+        .fmRatio = 3.0f,
+        .fmIndex = 2.5f,
+        .fmDecay = 0.12f,
+        .amp = {0.002f, 0.25f, 0.0f, 0.05f},
+    };
+    StereoBuffer out = Silence(0.34f, rate);
+    out.Layer(RenderVoice(bell, MidiToHz(84.0f), FramesOf(0.2f, rate), rate), 0.0f, rate, 0.8f, -0.2f);
+    out.Layer(RenderVoice(bell, MidiToHz(93.0f), FramesOf(0.26f, rate), rate), 0.06f, rate, 1.0f, 0.2f);
+    return out;
+}
+
+// BUY without the money: a short low "no", two dull square tones falling a fourth.
+StereoBuffer NoMoney(float rate) {
+    const Patch p{
+        .wave = Wave::Square,
+        .level = 0.6f,
+        .wave2 = Wave::Saw,
+        .level2 = 0.4f,
+        .detune = -0.15f,
+        .cutoff = 700.0f,
+        .resonance = 0.9f,
+        .drive = 0.6f,
+        .amp = {0.004f, 0.09f, 0.6f, 0.03f},
+    };
+    StereoBuffer out = Silence(0.24f, rate);
+    out.Layer(RenderVoice(p, MidiToHz(45.0f), FramesOf(0.07f, rate), rate), 0.0f, rate, 1.0f);
+    out.Layer(RenderVoice(p, MidiToHz(40.0f), FramesOf(0.1f, rate), rate), 0.09f, rate, 1.0f);
+    return out;
+}
+
 // Every one-shot effect: where it goes, its clip's name, what makes it and the peak it is brought to. The
 // sounds of buttons, texts and rewards sit below the battle's.
 struct Effect {
@@ -851,7 +1056,19 @@ constexpr Effect kEffects[] = {
     {&GameSounds::thump, "THUMP", Thump, kEffectPeak},
     {&GameSounds::missile, "MISSILE", Missile, kEffectPeak},
     {&GameSounds::turret, "TURRET", Turret, kEffectPeak},
+    {&GameSounds::select, "SELECT", Select, 0.4f},
+    {&GameSounds::swap, "SWAP", Swap, 0.45f},
+    {&GameSounds::noMatch, "NO_MATCH", NoMatch, 0.45f},
+    {&GameSounds::coin, "COIN", Coin, 0.4f},
+    {&GameSounds::repair, "REPAIR", Repair, 0.5f},
+    {&GameSounds::slotCharge, "SLOT_CHARGE", SlotCharge, 0.4f},
+    {&GameSounds::slotReady, "SLOT_READY", SlotReady, 0.6f},
+    {&GameSounds::purchase, "PURCHASE", Purchase, 0.6f},
+    {&GameSounds::noMoney, "NO_MONEY", NoMoney, 0.42f},
 };
+
+// The cascade's chimes sit just under the special tile's sparkle.
+constexpr float kCascadePeak = 0.55f;
 
 }  // namespace
 
@@ -860,6 +1077,10 @@ GameSounds MakeSoundEffects(int sampleRate) {
     GameSounds sounds;
     for (const Effect& effect : kEffects) {
         sounds.*effect.clip = FinishEffect(effect.name, effect.make(rate), sampleRate, effect.peak);
+    }
+    for (int step = 0; step < kCascadeSteps; ++step) {
+        sounds.cascade.push_back(FinishEffect("CASCADE_" + std::to_string(step + 1), Cascade(rate, step),
+                                              sampleRate, kCascadePeak));
     }
 
     StereoBuffer beam = Beam(rate);

@@ -62,6 +62,15 @@ constexpr EffectSlot kEffects[] = {
     {&game::AudioHandlerScript::BEAM, &GameSounds::beam},
     {&game::AudioHandlerScript::MISSILE, &GameSounds::missile},
     {&game::AudioHandlerScript::TURRET, &GameSounds::turret},
+    {&game::AudioHandlerScript::SELECT, &GameSounds::select},
+    {&game::AudioHandlerScript::SWAP, &GameSounds::swap},
+    {&game::AudioHandlerScript::NO_MATCH, &GameSounds::noMatch},
+    {&game::AudioHandlerScript::COIN, &GameSounds::coin},
+    {&game::AudioHandlerScript::REPAIR, &GameSounds::repair},
+    {&game::AudioHandlerScript::SLOT_CHARGE, &GameSounds::slotCharge},
+    {&game::AudioHandlerScript::SLOT_READY, &GameSounds::slotReady},
+    {&game::AudioHandlerScript::PURCHASE, &GameSounds::purchase},
+    {&game::AudioHandlerScript::NO_MONEY, &GameSounds::noMoney},
 };
 
 engine::AudioSource* ChildSource(engine::Transform* parent, const char* name) {
@@ -119,6 +128,7 @@ void SoundLoader::handOver() {
         effectsGiven = true;
         const GameSounds& sounds = s.effects.get();
         for (const EffectSlot& slot : kEffects) handler.get()->*slot.field = sounds.*slot.clip;
+        handler->CASCADE = sounds.cascade;
     }
     if (!menuMusicGiven && Ready(s.menuMusic)) {
         menuMusicGiven = true;

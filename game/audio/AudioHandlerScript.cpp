@@ -1,5 +1,6 @@
 #include "game/audio/AudioHandlerScript.hpp"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/Engine.hpp"
@@ -29,6 +30,10 @@ constexpr float kSfxScale = 1.0f;
 constexpr float kExplosionScale = 1.0f;
 constexpr float kLaserScale = 0.3f;
 constexpr float kEnemyLaserScale = 0.2f;
+// A line sets off several board sounds at once (its chime, a coin, a charge) over the battle music: at half
+// scale they stack without pushing the mix into the limiter more often than the battle's own sounds do.
+constexpr float kBoardScale = 0.5f;
+constexpr float kShopScale = 0.9f;
 
 // A button channel outlives its press by this long.
 constexpr float kButtonSourceSeconds = 1.0f;
@@ -206,6 +211,41 @@ void AudioHandlerScript::playExplosion() { PlayOn(soundOn, sfx, EXPLOSION, kExpl
 void AudioHandlerScript::playLaser() { PlayOn(soundOn, sfx, LASER, kLaserScale); }
 
 void AudioHandlerScript::playEnemyLaser() { PlayOn(soundOn, sfx, ENEMY_LASER, kEnemyLaserScale); }
+
+void AudioHandlerScript::playOncePerFrame(const std::shared_ptr<AudioClip>& clip, float scale) {
+    if (!soundOn || !sfx || !clip) return;
+    const int64_t frame = engine::Engine::Current().frameCount();
+    auto [entry, first] = startedOnFrame_.try_emplace(clip.get(), frame);
+    if (!first && entry->second == frame) return;
+    entry->second = frame;
+    sfx->PlayOneShot(clip, scale);
+}
+
+void AudioHandlerScript::playSelect() { playOncePerFrame(SELECT, kBoardScale); }
+
+void AudioHandlerScript::playSwap() { playOncePerFrame(SWAP, kBoardScale); }
+
+void AudioHandlerScript::playNoMatch() { playOncePerFrame(NO_MATCH, kBoardScale); }
+
+void AudioHandlerScript::playCascadeStep() {
+    const int step = cascadeStep++;
+    if (CASCADE.empty()) return;
+    playOncePerFrame(CASCADE[size_t(std::min(step, int(CASCADE.size()) - 1))], kBoardScale);
+}
+
+void AudioHandlerScript::endCascade() { cascadeStep = 0; }
+
+void AudioHandlerScript::playCoin() { playOncePerFrame(COIN, kBoardScale); }
+
+void AudioHandlerScript::playRepair() { playOncePerFrame(REPAIR, kBoardScale); }
+
+void AudioHandlerScript::playSlotCharge(bool ready) {
+    playOncePerFrame(ready ? SLOT_READY : SLOT_CHARGE, kBoardScale);
+}
+
+void AudioHandlerScript::playPurchase() { playOncePerFrame(PURCHASE, kShopScale); }
+
+void AudioHandlerScript::playNoMoney() { playOncePerFrame(NO_MONEY, kShopScale); }
 
 void AudioHandlerScript::setFade(float speed) { fadeSpeed = speed; }
 

@@ -1,6 +1,9 @@
 #pragma once
 
+#include <cstdint>
+#include <map>
 #include <memory>
+#include <vector>
 
 #include "engine/audio/AudioClip.hpp"
 #include "engine/audio/AudioSource.hpp"
@@ -32,6 +35,18 @@ public:
     std::shared_ptr<engine::AudioClip> BEAM;           // beam weapons, the player's and the enemies'
     std::shared_ptr<engine::AudioClip> MISSILE;        // missile launch
     std::shared_ptr<engine::AudioClip> TURRET;         // turret shot
+    // The board's and the shop's answers to the player's actions, all on the "Sfx" channel.
+    std::shared_ptr<engine::AudioClip> SELECT;       // a tile picked
+    std::shared_ptr<engine::AudioClip> SWAP;         // two tiles trading places
+    std::shared_ptr<engine::AudioClip> NO_MATCH;     // a swap that makes no line, sliding back
+    std::shared_ptr<engine::AudioClip> COIN;         // a money tile collected
+    std::shared_ptr<engine::AudioClip> REPAIR;       // a repair tile collected
+    std::shared_ptr<engine::AudioClip> SLOT_CHARGE;  // a weapon slot taking a charge
+    std::shared_ptr<engine::AudioClip> SLOT_READY;   // a slot's weapon fully charged
+    std::shared_ptr<engine::AudioClip> PURCHASE;     // an upgrade bought
+    std::shared_ptr<engine::AudioClip> NO_MONEY;     // BUY refused
+    // One clip per cascade step, each higher than the one before; steps past the last repeat it.
+    std::vector<std::shared_ptr<engine::AudioClip>> CASCADE;
 
     // Change of the menu music volume per frame; 0 means no fade. Scene controllers write it directly.
     float fadeSpeed = 0.0f;
@@ -59,6 +74,8 @@ public:
     bool soundOn = true;
     // The menu music's volume as its fade stands while the music is off (its source then stays silent).
     float mainThemeVolume = 0.0f;
+    // Lines cleared since the board last settled: the step the next cascade chime plays.
+    int cascadeStep = 0;
 
     // The settings' keys in the preference store, beside the profile's own.
     static constexpr const char* kMusicSetting = "SettingMusic";
@@ -98,6 +115,22 @@ public:
     void playExplosion();
     void playLaser();
     void playEnemyLaser();
+    // The board: a tile picked, a swap starting, a swap sliding back for want of a line.
+    void playSelect();
+    void playSwap();
+    void playNoMatch();
+    // A pass over the board found lines: the chime of the next cascade step, one higher than the last.
+    void playCascadeStep();
+    // The board has settled: the next line starts a new cascade from the lowest chime.
+    void endCascade();
+    // A collected tile: a coin, a repair, a weapon slot's charge (its "ready" chime when the charge
+    // filled it). Every tile of a line calls; a clip starts at most once a frame, so a line sounds once.
+    void playCoin();
+    void playRepair();
+    void playSlotCharge(bool ready);
+    // The shop's BUY: bought, or refused (not enough money, or nothing left to buy).
+    void playPurchase();
+    void playNoMoney();
     // Same as writing fadeSpeed.
     void setFade(float speed);
     // Restarts the battle music from the beginning and fades it toward full volume.
@@ -107,6 +140,9 @@ public:
 
 private:
     void playButton(const std::shared_ptr<engine::AudioClip>& clip);
+    // Plays a clip on "Sfx" unless it already started this frame: tiles removed together each report,
+    // and stacked copies of one clip would only add up to a louder, harsher sound.
+    void playOncePerFrame(const std::shared_ptr<engine::AudioClip>& clip, float scale);
     // Destroys a button channel 1 s after its sound started.
     engine::Routine deleteButtonSource(engine::Ref<engine::AudioSource> source);
     void fadeBeam();
@@ -114,6 +150,9 @@ private:
     void fadeMainTheme();
     // Gives the music sources the volumes their fades stand at, or silence while the music is off.
     void applyMusic();
+
+    // The frame each clip last started on through playOncePerFrame.
+    std::map<const engine::AudioClip*, int64_t> startedOnFrame_;
 };
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/input/Input.hpp"
 
 #include "game/Names.hpp"
+#include "game/audio/AudioHandlerScript.hpp"
 #include "game/grid/BgQuad.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/main_game/TheGame.hpp"
@@ -281,6 +282,7 @@ bool GameGrid::CheckHits() {
     engine::LogDebug("{}", columnTrace);
 
     if (!foundHits_) return false;
+    if (theGameScript && theGameScript->ah) theGameScript->ah->playCascadeStep();
     RemoveMarkedItems();
     return true;
 }
@@ -443,6 +445,7 @@ void GameGrid::revertSwitch() {
     GridItemScript* first = TileOf(movingItems[0]);
     GridItemScript* second = TileOf(movingItems[1]);
     if (!first || !second) return;
+    if (theGameScript && theGameScript->ah) theGameScript->ah->playNoMatch();
     first->MoveTo(second->transform());
     second->MoveTo(first->transform());
     first->OnMovementDone.Add(this, &GameGrid::reverted);

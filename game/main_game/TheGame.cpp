@@ -163,6 +163,7 @@ void TheGame::Update() {
                 tile->SetSelected(false);
         }
         gameGrid->MoveItems(first, second);
+        if (ah) ah->playSwap();
         dontReact = true;
     }
 }
@@ -206,6 +207,7 @@ void TheGame::ReadyToStart() {
 }
 
 void TheGame::everythingOnPlace() {
+    if (ah) ah->endCascade();
     selectSlot(0, nullptr);
     selectSlot(1, nullptr);
     // A cascade still under way when the round ended settles later; the input stays locked for good then.
@@ -283,6 +285,7 @@ void TheGame::selectSlot(int slot, GameObject* go) {
         if (auto* tile = entry->GetComponent<GridItemScript>()) tile->SetSelected(false);
     }
     entry = go;
+    if (go && slot == 0 && ah) ah->playSelect();
     if (go) {
         if (auto* tile = go->GetComponent<GridItemScript>()) tile->SetSelected(true);
     }
@@ -315,12 +318,14 @@ void TheGame::LoadGunSlot2() {
 
 void TheGame::CollectMoney() {
     if (!playerData) return;
+    if (ah) ah->playCoin();
     playerData->EarnMoney(1);
     playerData->UpdateExperience();
     setLabel(moneyText_, names::kMoneyText, "$ " + std::to_string(playerData->MONEY));
 }
 
 void TheGame::HealthIncrement() {
+    if (ah) ah->playRepair();
     if (playerScript) playerScript->AddHealth();
 }
 

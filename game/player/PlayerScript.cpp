@@ -31,6 +31,12 @@ void ForEachDescendant(const engine::Transform* parent, const F& visit) {
     }
 }
 
+// Whether the charge just taken filled the weapon: it fired at once (its count starts over) or waits, full,
+// for a target.
+bool ChargeFilled(const Weapon& weapon) {
+    return weapon.collectedGridItems == 0 || weapon.collectedGridItems == weapon.gridItemsRequiredToShoot;
+}
+
 }  // namespace
 
 void PlayerScript::Start() {
@@ -86,6 +92,7 @@ void PlayerScript::ShootWeaponInSlot(int slotId) {
     const engine::Ref<WeaponSlot>& slot = slotId == 1 ? weaponSlot1 : weaponSlot2;
     engine::GameObject* target = theGameScript ? theGameScript->GetTargetEnemy(slotId) : nullptr;
     if (slot) slot->ShootTo(target);
+    if (ah && slot && slot->weaponInSlot) ah->playSlotCharge(ChargeFilled(*slot->weaponInSlot));
     showCharge(slotId);
 }
 

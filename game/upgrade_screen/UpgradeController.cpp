@@ -8,6 +8,7 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
+#include "game/audio/AudioHandlerScript.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 
 namespace game {
@@ -64,8 +65,10 @@ void UpgradeController::TryBuy() {
     }
     if (bought) {
         engine::Log("Succesfully bought");
+        if (upgradeScript && upgradeScript->ah) upgradeScript->ah->playPurchase();
     } else {
         engine::Log("Not enough money, SHOULD SHOW INFO ABOUT IT!");
+        if (upgradeScript && upgradeScript->ah) upgradeScript->ah->playNoMoney();
     }
 }
 

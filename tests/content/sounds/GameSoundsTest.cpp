@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -35,6 +37,15 @@ constexpr ClipSpec kClips[] = {
     {"BEAM", &GameSounds::beam, 1.0f, 2.0f, true},
     {"MISSILE", &GameSounds::missile, 0.5f, 1.2f, false},
     {"TURRET", &GameSounds::turret, 0.25f, 0.6f, false},
+    {"SELECT", &GameSounds::select, 0.03f, 0.1f, false},
+    {"SWAP", &GameSounds::swap, 0.08f, 0.2f, false},
+    {"NO_MATCH", &GameSounds::noMatch, 0.1f, 0.3f, false},
+    {"COIN", &GameSounds::coin, 0.1f, 0.3f, false},
+    {"REPAIR", &GameSounds::repair, 0.15f, 0.4f, false},
+    {"SLOT_CHARGE", &GameSounds::slotCharge, 0.05f, 0.15f, false},
+    {"SLOT_READY", &GameSounds::slotReady, 0.2f, 0.4f, false},
+    {"PURCHASE", &GameSounds::purchase, 0.2f, 0.4f, false},
+    {"NO_MONEY", &GameSounds::noMoney, 0.15f, 0.3f, false},
     {"SpaceTheme", &GameSounds::spaceTheme, 30.0f, 180.0f, true},
     {"GameTheme", &GameSounds::gameTheme, 30.0f, 180.0f, true},
 };
@@ -86,6 +97,57 @@ TEST(GameSounds, EveryClipIsNamedStereoAudibleUnclippedAndCentred) {
             EXPECT_LT(peak, 32767) << "reaches full scale";
             EXPECT_LT(std::fabs(sum / double(frames)) / kFullScale, 0.002) << "DC offset";
         }
+    }
+}
+
+int PeakOf(const engine::AudioClip& clip) {
+    int peak = 0;
+    for (int16_t s : clip.samples) peak = std::max(peak, std::abs(int(s)));
+    return peak;
+}
+
+// The strongest frequency of the left channel between 400 Hz and 1.5 kHz over its first 150 ms, to the
+// hertz: the fundamental of a cascade chime, whose partials are all quieter.
+double StrongestHz(const engine::AudioClip& clip) {
+    const size_t frames = size_t(0.15 * kRate);
+    double best = 0.0, bestPower = -1.0;
+    for (double hz = 400.0; hz <= 1500.0; hz += 1.0) {
+        const double w = 2.0 * 3.14159265358979 * hz / kRate;
+        double re = 0.0, im = 0.0;
+        for (size_t i = 0; i < frames; ++i) {
+            re += Sample(clip, i, 0) * std::cos(w * double(i));
+            im += Sample(clip, i, 0) * std::sin(w * double(i));
+        }
+        if (re * re + im * im > bestPower) bestPower = re * re + im * im, best = hz;
+    }
+    return best;
+}
+
+// The answers to the player's actions sound over the music and never above its loudest.
+TEST(GameSounds, ActionSoundsAreShortCascadeChimesAndStayUnderTheMusic) {
+    const GameSounds& sounds = Sounds();
+    const int musicPeak = std::min(PeakOf(*sounds.spaceTheme), PeakOf(*sounds.gameTheme));
+    ASSERT_GT(musicPeak, 16000);
+    std::vector<std::shared_ptr<engine::AudioClip>> actions = {
+        sounds.select,     sounds.swap,      sounds.noMatch,  sounds.coin,   sounds.repair,
+        sounds.slotCharge, sounds.slotReady, sounds.purchase, sounds.noMoney};
+    ASSERT_EQ(sounds.cascade.size(), size_t(kCascadeSteps));
+    actions.insert(actions.end(), sounds.cascade.begin(), sounds.cascade.end());
+    for (const auto& clip : actions) {
+        ASSERT_NE(clip, nullptr);
+        SCOPED_TRACE(clip->name);
+        EXPECT_LT(PeakOf(*clip), musicPeak);
+        EXPECT_LE(clip->length(), 0.4f);
+    }
+
+    // Step after step the chime climbs a semitone (a ratio of 1.059).
+    for (size_t step = 0; step < sounds.cascade.size(); ++step) {
+        SCOPED_TRACE(step);
+        EXPECT_EQ(sounds.cascade[step]->name, "CASCADE_" + std::to_string(step + 1));
+        EXPECT_GT(Rms(*sounds.cascade[step], 0, 0, FrameCount(*sounds.cascade[step])), 0.01);
+        if (step == 0) continue;
+        const double ratio = StrongestHz(*sounds.cascade[step]) / StrongestHz(*sounds.cascade[step - 1]);
+        EXPECT_NEAR(ratio, 1.0595, 0.01);
     }
 }
 
