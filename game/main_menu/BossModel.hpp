@@ -21,7 +21,7 @@ public:
     engine::Ref<engine::GameObject> LockedImage;
     engine::Ref<engine::Text> NameText;
 
-    // Locked when the player has fewer open levels than required: the picture darkens and the overlay
+    // Locked when the player has fewer open levels than required: the picture dims to grey and the overlay
     // shows; otherwise the picture is clear and the overlay hidden.
     void UpdateStatus(int playerLevel);
     void SetName(const std::string& name);
