@@ -246,7 +246,8 @@ void BuildScene() {
                 world > game::LevelsDOScript::kWorldCount
                     ? "More worlds coming"
                     : "Defeat the boss of World " + std::to_string(world - 1) + " to open";
-            MakeText(locked, "Reason", {{0.5f, 0.5f}, {0.0f, -60.0f}, {540.0f, 90.0f}}, reason, 34,
+            // One line across the picture.
+            MakeText(locked, "Reason", {{0.5f, 0.5f}, {0.0f, -50.0f}, {560.0f, 60.0f}}, reason, 30,
                      palette::kText, engine::TextAnchor::MiddleCenter)
                 ->raycastTarget = false;
         }

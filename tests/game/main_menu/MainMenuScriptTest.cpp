@@ -131,8 +131,11 @@ TEST_F(MainMenu, EachWorldOpensOnceThePreviousBossIsBeatenAndWorldFourNever) {
             EXPECT_EQ(tint.r > 0.0f && tint.r < 0.5f, !open) << "grey, not black";
             EXPECT_EQ(entry->Find("LockedImage")->gameObject()->activeSelf(), !open);
             if (reasons[world]) {
-                EXPECT_EQ(entry->Find("LockedImage/Reason")->gameObject()->GetComponent<engine::Text>()->text,
-                          reasons[world]);
+                auto* reason = entry->Find("LockedImage/Reason")->gameObject()->GetComponent<engine::Text>();
+                EXPECT_EQ(reason->text, reasons[world]);
+                if (engine::Text::FontsAvailable()) {
+                    EXPECT_EQ(reason->lineCount(), 1) << "one line";
+                }
             }
             menu->NextBoss();
         }

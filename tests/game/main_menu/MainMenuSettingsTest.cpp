@@ -120,8 +120,8 @@ TEST(MainMenuSettings, EveryToggleLabelFitsItsButtonInBothStatesAtBothSizes) {
                 EXPECT_LE(label->preferredSize().x, room.x) << label->text;
                 EXPECT_LE(label->preferredSize().y, room.y) << label->text;
                 // The lamp stands left of the label's room, inside the face.
-                auto lamp = engine::RectTransform::Of(face->transform()->Find(MainMenuScript::kToggleLamp)
-                                                          ->gameObject())
+                auto lamp = engine::RectTransform::Of(
+                                face->transform()->Find(MainMenuScript::kToggleLamp)->gameObject())
                                 ->worldCorners();
                 auto labelCorners = engine::RectTransform::Of(label->gameObject())->worldCorners();
                 auto faceCorners = engine::RectTransform::Of(face)->worldCorners();
