@@ -15,7 +15,7 @@ namespace game {
 // One world entry of the main menu's scroller: the boss picture, the locked overlay and the clan name.
 class BossModel : public engine::Component {
 public:
-    // Open levels (UNLOCKED_LEVELS) needed to see the entry as open.
+    // Open levels (UNLOCKED_LEVELS) needed to see the entry as open; BossSelection sets it for its world.
     int RequiredLevel = 0;
     engine::Ref<engine::GameObject> ScrollerImage;
     engine::Ref<engine::GameObject> LockedImage;
