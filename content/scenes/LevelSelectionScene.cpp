@@ -195,6 +195,32 @@ void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsD
     list->lineSpacing = 1.12f;
     list->raycastTarget = false;
 
+    // The strip of the world's ten levels over the card: solid cyan for won, a bright ring for the one to
+    // play next, dark grey for locked; a white bar under the selected one.
+    using LevelState = LevelSelectionScript::LevelState;
+    screen->markLooks[size_t(LevelState::Won)] = {.rim = palette::kAccent, .core = palette::kAccent};
+    screen->markLooks[size_t(LevelState::Open)] = {.rim = palette::kText, .core = palette::kAccentDark};
+    screen->markLooks[size_t(LevelState::Locked)] = {.rim = palette::kLocked, .core = palette::kLocked};
+    constexpr float kStripY = 960.0f, kMarkSize = 56.0f, kMarkSpacing = 84.0f, kCoreSize = 34.0f;
+    GameObject* strip =
+        MakePanel(canvas, "LevelStrip", {{0.5f, 0.0f}, {0.0f, kStripY}, {900.0f, 110.0f}})->gameObject();
+    for (int i = 0; i < game::LevelsDOScript::kLevelsPerWorld; ++i) {
+        const float x = (float(i) - 4.5f) * kMarkSpacing;
+        engine::Image* mark =
+            MakeImage(strip, "LevelMark" + std::to_string(i + 1),
+                      {{0.5f, 0.5f}, {x, 6.0f}, glm::vec2(kMarkSize)}, palette::kLocked, kMarkSize * 0.5f);
+        mark->raycastTarget = false;
+        MakeImage(mark->gameObject(), LevelSelectionScript::kMarkCore,
+                  {{0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(kCoreSize)}, palette::kLocked, kCoreSize * 0.5f)
+            ->raycastTarget = false;
+        engine::Image* selected =
+            MakeImage(mark->gameObject(), LevelSelectionScript::kMarkSelected,
+                      {{0.5f, 0.5f}, {0.0f, -42.0f}, {44.0f, 7.0f}}, palette::kText, 3.5f);
+        selected->raycastTarget = false;
+        selected->gameObject()->SetActive(false);
+        screen->LevelMarks.push_back(mark);
+    }
+
     // Stepping through the levels around the one clear action, start (or the locked reason).
     constexpr float kRowY = 330.0f;
     MakeButton(canvas, "PreviousButton", {{0.5f, 0.0f}, {-400.0f, kRowY}, {150.0f, 150.0f}}, "<",

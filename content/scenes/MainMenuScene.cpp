@@ -1,5 +1,6 @@
 #include "content/scenes/MainMenuScene.hpp"
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -47,8 +48,13 @@ constexpr int kPictureSize = 640;
 // The dimming over a locked world's picture, found by name once made.
 constexpr const char* kVeil = "Veil";
 
-// Open levels needed per world; worlds 3 and 4 are not in the catalogue yet.
-constexpr int kRequiredLevel[4] = {1, 11, 1000, 1000};
+// The settings toggles: three in a row across the canvas, each with a round lamp at its left.
+constexpr glm::vec2 kToggleSize{300.0f, 96.0f};
+constexpr float kToggleSpacing = 320.0f;
+constexpr float kLampSize = 24.0f;
+constexpr float kLampInset = 34.0f;
+constexpr float kLabelInset = 56.0f;
+constexpr glm::vec4 kLampOff{0.08f, 0.09f, 0.12f, 1.0f};
 
 // A button handler that calls the menu if it still exists.
 std::function<void()> Call(MainMenuScript* menu, void (MainMenuScript::*action)()) {
@@ -155,22 +161,30 @@ void BuildScene() {
                ButtonStyle::Primary, Call(menu, &MainMenuScript::ShowWorldSelectionCanvas));
     MakeButton(buttons, "StatisticsButton", {{0.5f, 0.5f}, {0.0f, -25.0f}, {640.0f, 126.0f}}, "STATISTICS",
                ButtonStyle::Secondary, Call(menu, &MainMenuScript::ShowStatistics));
-    // The two settings, small, under the statistics; each label says the setting's state.
-    auto labelOf = [](engine::Button* button) {
-        engine::Text* label = button->gameObject()
-                                  ->transform()
-                                  ->Find(names::kLabel)
-                                  ->gameObject()
-                                  ->GetComponent<engine::Text>();
-        label->fontSize = 36;
-        return label;
+    // The three settings, small, in a row under the statistics; each label says the setting's state and
+    // the face and its lamp show it (lit cyan when on, grey when off).
+    menu->toggleOnLook = {.face = palette::kAccentDark, .ink = palette::kText, .lamp = palette::kAccent};
+    menu->toggleOffLook = {.face = palette::kLocked, .ink = palette::kTextDim, .lamp = kLampOff};
+    auto makeToggle = [buttons](const char* name, float x, const char* label, std::function<void()> onClick) {
+        engine::Button* button = MakeButton(buttons, name, {{0.5f, 0.5f}, {x, -165.0f}, kToggleSize}, label,
+                                            ButtonStyle::Secondary, std::move(onClick));
+        GameObject* face = button->gameObject();
+        MakeImage(face, MainMenuScript::kToggleLamp, {{0.0f, 0.5f}, {kLampInset, 0.0f}, glm::vec2(kLampSize)},
+                  palette::kAccent, kLampSize * 0.5f)
+            ->raycastTarget = false;
+        // The label keeps clear of the lamp on its left.
+        GameObject* labelObject = face->transform()->Find(names::kLabel)->gameObject();
+        engine::RectTransform::Of(labelObject)->Stretch({kLabelInset, 0.0f}, {-8.0f, 0.0f});
+        engine::Text* text = labelObject->GetComponent<engine::Text>();
+        text->fontSize = 34;
+        return text;
     };
     menu->MusicButtonText =
-        labelOf(MakeButton(buttons, "MusicButton", {{0.5f, 0.5f}, {-165.0f, -165.0f}, {310.0f, 96.0f}},
-                           "MUSIC ON", ButtonStyle::Secondary, Call(menu, &MainMenuScript::ToggleMusic)));
+        makeToggle("MusicButton", -kToggleSpacing, "MUSIC ON", Call(menu, &MainMenuScript::ToggleMusic));
     menu->SoundButtonText =
-        labelOf(MakeButton(buttons, "SoundButton", {{0.5f, 0.5f}, {165.0f, -165.0f}, {310.0f, 96.0f}},
-                           "SOUND ON", ButtonStyle::Secondary, Call(menu, &MainMenuScript::ToggleSound)));
+        makeToggle("SoundButton", 0.0f, "SOUND ON", Call(menu, &MainMenuScript::ToggleSound));
+    menu->HintsButtonText =
+        makeToggle("HintsButton", kToggleSpacing, "HINTS ON", Call(menu, &MainMenuScript::ToggleHints));
 
     GameObject* popup = MakeFullGroup(mainCanvas, "StatisticsPopup");
     engine::Image* shade = MakeImage(popup, "Shade", {}, palette::kShade);
@@ -209,7 +223,6 @@ void BuildScene() {
             MakeGroup(scroller, "World" + std::to_string(world),
                       {{0.5f, 0.5f}, {float(i) * MainMenuScript::kEntryWidth, 0.0f}, {640.0f, 960.0f}});
         auto* model = entry->AddComponent<game::BossModel>();
-        model->RequiredLevel = kRequiredLevel[i];
         MakeText(entry, "WorldLabel", {{0.5f, 1.0f}, {0.0f, -40.0f}, {640.0f, 60.0f}},
                  "WORLD " + std::to_string(world), 40, palette::kAmber, engine::TextAnchor::MiddleCenter,
                  true);
@@ -223,9 +236,21 @@ void BuildScene() {
         GameObject* locked = MakeGroup(entry, "LockedImage", {{0.5f, 0.5f}, {0.0f, 60.0f}, {576.0f, 576.0f}});
         MakeImage(locked, kVeil, {}, {0.02f, 0.03f, 0.06f, 0.35f}, 30.0f);
         engine::RectTransform::Of(locked->transform()->Find(kVeil)->gameObject())->Stretch();
-        MakeImage(locked, "Badge", {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f}}, palette::kLocked, 48.0f);
-        MakeText(locked, names::kLabel, {{0.5f, 0.5f}, {0.0f, 0.0f}, {330.0f, 96.0f}}, "LOCKED", 48,
+        MakeImage(locked, "Badge", {{0.5f, 0.5f}, {0.0f, 40.0f}, {330.0f, 96.0f}}, palette::kLocked, 48.0f);
+        MakeText(locked, names::kLabel, {{0.5f, 0.5f}, {0.0f, 40.0f}, {330.0f, 96.0f}}, "LOCKED", 48,
                  palette::kTextDim, engine::TextAnchor::MiddleCenter, true);
+        // Why it is locked: the boss before it, or no levels at all yet past the catalogue's last world.
+        // World 1 is open from the start.
+        if (world > 1) {
+            const std::string reason =
+                world > game::LevelsDOScript::kWorldCount
+                    ? "More worlds coming"
+                    : "Defeat the boss of World " + std::to_string(world - 1) + " to open";
+            // One line across the picture.
+            MakeText(locked, "Reason", {{0.5f, 0.5f}, {0.0f, -50.0f}, {560.0f, 60.0f}}, reason, 30,
+                     palette::kText, engine::TextAnchor::MiddleCenter)
+                ->raycastTarget = false;
+        }
         model->LockedImage = locked;
 
         model->NameText = MakeText(entry, "NameText", {{0.5f, 0.0f}, {0.0f, 150.0f}, {600.0f, 90.0f}}, "", 56,

@@ -13,6 +13,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/ui/Image.hpp"
 
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
@@ -116,7 +117,13 @@ void LevelSelectionScript::Start() {
         WORLD = LevelsDOScript::WorldWithLevels(playerDataScript->CURRENT_WORLD);
         playerDataScript->CURRENT_WORLD = WORLD;
         SELECTED_LEVEL = playerDataScript->CURRENT_LEVEL;
-        if (SELECTED_LEVEL < firstLevel() || SELECTED_LEVEL > lastLevel()) {
+        // CURRENT_LEVEL is an index and UNLOCKED_LEVELS a count: a level not open yet (a new profile's
+        // index 1, or one past the last level won) opens on the newest open level of the world instead.
+        if (SELECTED_LEVEL >= playerDataScript->UNLOCKED_LEVELS) {
+            SELECTED_LEVEL =
+                std::max(firstLevel(), std::min(playerDataScript->UNLOCKED_LEVELS - 1, lastLevel()));
+            playerDataScript->CURRENT_LEVEL = SELECTED_LEVEL;
+        } else if (SELECTED_LEVEL < firstLevel() || SELECTED_LEVEL > lastLevel()) {
             SELECTED_LEVEL = firstLevel();
             playerDataScript->CURRENT_LEVEL = SELECTED_LEVEL;
         }
@@ -225,6 +232,30 @@ void LevelSelectionScript::UpdateLevelInfo() {
     currentLevelInfo.charIndex = 0;
     if (levelInfoHeaderText) levelInfoHeaderText->text.clear();
     if (levelInfoText) levelInfoText->text.clear();
+    showMarks();
+}
+
+LevelSelectionScript::LevelState LevelSelectionScript::StateOf(int level) const {
+    const int unlocked = playerDataScript ? playerDataScript->UNLOCKED_LEVELS : 1;
+    if (level < unlocked - 1) return LevelState::Won;
+    return level < unlocked ? LevelState::Open : LevelState::Locked;
+}
+
+void LevelSelectionScript::showMarks() {
+    for (size_t i = 0; i < LevelMarks.size(); ++i) {
+        engine::Image* rim = LevelMarks[i].get();
+        if (!rim) continue;
+        const int level = firstLevel() + int(i);
+        const MarkLook& look = markLooks[size_t(StateOf(level))];
+        rim->color = look.rim;
+        engine::Transform* mark = rim->transform();
+        if (engine::Transform* core = mark->Find(kMarkCore)) {
+            if (auto* image = core->gameObject()->GetComponent<engine::Image>()) image->color = look.core;
+        }
+        if (engine::Transform* selected = mark->Find(kMarkSelected)) {
+            selected->gameObject()->SetActive(level == SELECTED_LEVEL);
+        }
+    }
 }
 
 void LevelSelectionScript::layOutPath() {

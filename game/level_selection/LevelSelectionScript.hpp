@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,10 @@
 
 #include "game/level_selection/Enemy.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
+
+namespace engine {
+class Image;
+}
 
 namespace game {
 
@@ -43,6 +48,22 @@ public:
     // Set in the scene: exactly one of them shows, for an open or a locked level.
     engine::Ref<engine::GameObject> StartButton;
     engine::Ref<engine::GameObject> LockedButton;
+
+    // Where a level of the world stands for the profile: won, open to play (the newest open level, not won
+    // yet) or locked.
+    enum class LevelState { Won, Open, Locked };
+    // The strip of the world's ten levels, one round mark each in level order, set in the scene. A mark
+    // is an image (its rim) with a child image named kMarkCore; the rim and the core take the colours of
+    // the level's state, and the kMarkSelected child shows on the selected level's mark only.
+    std::vector<engine::Ref<engine::Image>> LevelMarks;
+    struct MarkLook {
+        glm::vec4 rim{1.0f};
+        glm::vec4 core{1.0f};
+    };
+    // One look per LevelState, in its order. Set by the scene.
+    std::array<MarkLook, 3> markLooks{};
+    static constexpr const char* kMarkCore = "Core";
+    static constexpr const char* kMarkSelected = "Selected";
 
     CurrentLevelInfo currentLevelInfo;
     // Hidden copies of the boss preview templates, copied for the boss levels.
@@ -78,8 +99,12 @@ public:
     void StartGame();
     void LoadUpgradeScreen();
     void BackToMenu();
-    // Rebuilds the texts and the button states for SELECTED_LEVEL; the typewriter starts over.
+    // Rebuilds the texts, the button states and the strip of marks for SELECTED_LEVEL; the typewriter
+    // starts over.
     void UpdateLevelInfo();
+    // The state of a level index for the profile's open levels (UNLOCKED_LEVELS levels are open, the last
+    // of them not won yet).
+    LevelState StateOf(int level) const;
 
 private:
     void generateEnemies(const std::vector<Enemy>& enemies, const glm::vec3& aroundPosition, int level);
@@ -88,6 +113,7 @@ private:
     void selectLevel(int level);
     engine::Routine typewriter();
     void playClick();
+    void showMarks();
     int firstLevel() const { return kLevelsPerWorld * WORLD - kLevelsPerWorld; }
     int lastLevel() const { return kLevelsPerWorld * WORLD - 1; }
 };

@@ -6,11 +6,18 @@
 
 namespace game {
 
+namespace {
+
+// A locked world's boss stays in view, grey and dim, so the player sees what waits behind the lock.
+constexpr glm::vec4 kLockedTint{0.3f, 0.32f, 0.4f, 0.8f};
+
+}  // namespace
+
 void BossModel::UpdateStatus(int playerLevel) {
     bool locked = playerLevel < RequiredLevel;
     if (ScrollerImage) {
         if (auto* image = ScrollerImage->GetComponent<engine::Image>()) {
-            image->color = locked ? glm::vec4(0.0f, 0.0f, 0.0f, 0.8f) : glm::vec4(1.0f);
+            image->color = locked ? kLockedTint : glm::vec4(1.0f);
         }
     }
     if (LockedImage) LockedImage->SetActive(locked);

@@ -15,13 +15,13 @@ namespace game {
 // One world entry of the main menu's scroller: the boss picture, the locked overlay and the clan name.
 class BossModel : public engine::Component {
 public:
-    // Open levels (UNLOCKED_LEVELS) needed to see the entry as open.
+    // Open levels (UNLOCKED_LEVELS) needed to see the entry as open; BossSelection sets it for its world.
     int RequiredLevel = 0;
     engine::Ref<engine::GameObject> ScrollerImage;
     engine::Ref<engine::GameObject> LockedImage;
     engine::Ref<engine::Text> NameText;
 
-    // Locked when the player has fewer open levels than required: the picture darkens and the overlay
+    // Locked when the player has fewer open levels than required: the picture dims to grey and the overlay
     // shows; otherwise the picture is clear and the overlay hidden.
     void UpdateStatus(int playerLevel);
     void SetName(const std::string& name);

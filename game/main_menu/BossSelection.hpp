@@ -16,13 +16,14 @@ class BossSelection : public engine::Component {
 public:
     std::vector<engine::Ref<BossModel>> bosses;
 
-    // Worlds 3 and 4 cannot be entered yet: they need more levels than the catalogue has.
+    // A world past the catalogue's last (world 4 for now) has no levels and never opens.
     static constexpr int kClosedWorldRequirement = 1000;
 
     // Locks or opens every entry for the player's open levels and names it after its world's clan.
     void UpdateBossStatuses(int unlockedLevels, const LevelsDOScript* levelsData);
-    // Open levels needed to enter the world with that index (0 for world 1).
-    int GetRequiredLevel(int bossId) const;
+    // Open levels needed to enter the world with that index (0 for world 1): a world opens with its first
+    // level, the one after the previous world's boss, so world 2 needs 11 and world 3 needs 21.
+    static int GetRequiredLevel(int bossId);
 };
 
 }  // namespace game

@@ -9,6 +9,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -179,13 +180,35 @@ void MainMenuScript::ToggleSound() {
     updateSettingLabels();
 }
 
+void MainMenuScript::ToggleHints() {
+    AudioHandlerScript::StoreSetting(kHintsSetting, !AudioHandlerScript::StoredSetting(kHintsSetting));
+    playClick();
+    updateSettingLabels();
+}
+
 void MainMenuScript::updateSettingLabels() {
     const bool music =
         ah ? ah->musicOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kMusicSetting);
     const bool sound =
         ah ? ah->soundOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kSoundSetting);
-    if (MusicButtonText) MusicButtonText->text = music ? "MUSIC ON" : "MUSIC OFF";
-    if (SoundButtonText) SoundButtonText->text = sound ? "SOUND ON" : "SOUND OFF";
+    showToggle(MusicButtonText, "MUSIC", music);
+    showToggle(SoundButtonText, "SOUND", sound);
+    showToggle(HintsButtonText, "HINTS", AudioHandlerScript::StoredSetting(kHintsSetting));
+}
+
+void MainMenuScript::showToggle(const engine::Ref<engine::Text>& label, const char* name, bool on) {
+    if (!label) return;
+    label->text = std::string(name) + (on ? " ON" : " OFF");
+    // The label alone would tell the state only to one who reads it: the face and its lamp say it at a
+    // glance, a lit cyan button against a grey one.
+    const ToggleLook& look = on ? toggleOnLook : toggleOffLook;
+    label->color = look.ink;
+    engine::Transform* face = label->transform()->parent();
+    if (!face) return;
+    if (auto* image = face->gameObject()->GetComponent<engine::Image>()) image->color = look.face;
+    if (engine::Transform* lamp = face->Find(kToggleLamp)) {
+        if (auto* image = lamp->gameObject()->GetComponent<engine::Image>()) image->color = look.lamp;
+    }
 }
 
 void MainMenuScript::updateButtonStates() {

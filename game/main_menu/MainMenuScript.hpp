@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
@@ -35,9 +37,25 @@ public:
     // A dim line under the tagline, shown only when this session's progress cannot be saved (the store
     // opened read-only, or the last save failed); its text says why, and it goes once a save succeeds.
     engine::Ref<engine::Text> SaveWarning;
-    // The labels of the music and sound toggles, which say the setting's state.
+    // The labels of the music, sound and hints toggles, which say the setting's state. Each label sits on
+    // its button's face, beside a lamp (a child of the face named kToggleLamp) that is lit while on.
     engine::Ref<engine::Text> MusicButtonText;
     engine::Ref<engine::Text> SoundButtonText;
+    engine::Ref<engine::Text> HintsButtonText;
+
+    // How a toggle looks in one state: its face, its label and its lamp. Set by the scene.
+    struct ToggleLook {
+        glm::vec4 face{1.0f};
+        glm::vec4 ink{1.0f};
+        glm::vec4 lamp{1.0f};
+    };
+    ToggleLook toggleOnLook;
+    ToggleLook toggleOffLook;
+    static constexpr const char* kToggleLamp = "Lamp";
+
+    // Whether the battle shows a move after the player has idled: stored as 1 (on) or 0 (off), on when
+    // absent. The battle reads it; the menu only switches it.
+    static constexpr const char* kHintsSetting = "SettingHints";
 
     // Found when it first runs.
     engine::Ref<engine::GameObject> PDO;
@@ -78,6 +96,8 @@ public:
     // Turn the music or the sound effects on or off, at once and for the next start too.
     void ToggleMusic();
     void ToggleSound();
+    // Turn the battle's move hints on or off, kept for the next start.
+    void ToggleHints();
 
     void updateButtonStates();
 
@@ -88,6 +108,7 @@ private:
     // Shows the store's current problem, if any; cheap when it has not changed.
     void showSaveWarning();
     void updateSettingLabels();
+    void showToggle(const engine::Ref<engine::Text>& label, const char* name, bool on);
     void startSlide();
 };
 

@@ -103,15 +103,10 @@ TEST_F(GameLoop, ANewPlayerWinsLevelOneThroughTheShopAndFindsLevelTwoOpen) {
     Click("SelectButton");
     ASSERT_TRUE(Reach("levelselectionworld1")) << "stuck in " << Scene();
 
-    // A new profile's current level is index 1, which is not open yet.
+    // A new profile's current level is index 1, not open yet: the screen opens on level 1 instead.
     game::LevelSelectionScript* selection = LevelSelection();
     ASSERT_NE(selection, nullptr);
     EXPECT_EQ(selection->WORLD, 1);
-    EXPECT_EQ(selection->SELECTED_LEVEL, 1);
-    EXPECT_FALSE(Shown(selection->StartButton));
-    EXPECT_TRUE(Shown(selection->LockedButton));
-
-    Click("PreviousButton");
     EXPECT_EQ(selection->SELECTED_LEVEL, 0);
     EXPECT_TRUE(Shown(selection->StartButton));
     EXPECT_FALSE(Shown(selection->LockedButton));
@@ -162,7 +157,6 @@ TEST_F(GameLoop, ALostBattleLeadsBackThroughTheShopAndTheLevelSelectionWithNothi
     Click("PlayButton");
     Click("SelectButton");
     ASSERT_TRUE(Reach("levelselectionworld1")) << "stuck in " << Scene();
-    Click("PreviousButton");
     // Start goes by the shop too, with the selected level on its play button.
     Click("StartButton");
     ASSERT_TRUE(Reach("upgradescreen")) << "stuck in " << Scene();

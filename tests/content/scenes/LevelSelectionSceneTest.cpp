@@ -57,7 +57,8 @@ TEST(LevelSelectionScene, TheBattlesBackKeyOpensTheCurrentWorldAndOnlyAFreshPres
     ASSERT_EQ(engine.activeScene().name(), "levelselection");
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(Screen()->WORLD, 2);
-    EXPECT_EQ(Screen()->SELECTED_LEVEL, 11);
+    // Level 12 is not open on the battle's fresh profile: the world's newest open level is selected.
+    EXPECT_EQ(Screen()->SELECTED_LEVEL, 10);
     EXPECT_NE(GameObject::Find("Fighter 0 Level 10"), nullptr) << "world 2's levels";
 
     engine.RunFrames(30);  // the key that left the battle is still held
@@ -113,9 +114,10 @@ TEST(LevelSelectionScene, AWorldWithoutLevelsShowsTheLastWorldThatHasThem) {
     ASSERT_TRUE(Open(engine, "levelselection", 7, 64, 30));
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(Screen()->WORLD, 3);
-    EXPECT_EQ(Screen()->SELECTED_LEVEL, 20);
+    // The stored level, held to the catalogue's end, is not open: the newest open one, the last, is shown.
+    EXPECT_EQ(Screen()->SELECTED_LEVEL, 29);
     auto* profile = GameObject::Find("PDO")->GetComponent<game::PDOScript>();
     EXPECT_EQ(profile->CURRENT_WORLD, 3) << "the battle plays the world shown";
-    EXPECT_EQ(profile->CURRENT_LEVEL, 20);
-    EXPECT_EQ(Screen()->currentLevelInfo.levelText.rfind("Level #21, armada members: 5", 0), 0u);
+    EXPECT_EQ(profile->CURRENT_LEVEL, 29);
+    EXPECT_EQ(Screen()->currentLevelInfo.levelText.rfind("Level #30, armada members: 5", 0), 0u);
 }

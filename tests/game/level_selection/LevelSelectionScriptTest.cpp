@@ -1,6 +1,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -8,6 +9,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/ui/Image.hpp"
 
 #include "game/enemies/EnemyFighterShip.hpp"
 #include "game/level_selection/LevelSelectionScript.hpp"
@@ -111,23 +113,44 @@ TEST(LevelSelectionScript, StepsWrapAroundInsideTheWorldAndTheCameraFliesToTheNe
     }
 }
 
-TEST(LevelSelectionScript, ANewProfileOpensOnTheSecondLevelLocked) {
-    LevelSelection selection(Profile{});  // the profile's defaults
+TEST(LevelSelectionScript, ANewProfileOpensOnLevelOneOpen) {
+    LevelSelection selection(Profile{});  // the profile's defaults: current index 1, one level open
     ASSERT_TRUE(selection.opened());
-    EXPECT_EQ(selection.screen().SELECTED_LEVEL, 1);
+    EXPECT_EQ(selection.screen().SELECTED_LEVEL, 0);
+    EXPECT_EQ(selection.profile().CURRENT_LEVEL, 0);
     EXPECT_EQ(selection.screen().WORLD, 1);
-    EXPECT_TRUE(selection.Shown("LockedButton"));
-    EXPECT_FALSE(selection.Shown("StartButton"));
+    EXPECT_TRUE(selection.Shown("StartButton"));
+    EXPECT_FALSE(selection.Shown("LockedButton"));
     selection.WaitForTheTypewriter();
-    EXPECT_EQ(selection.header(), "Level #2, blunderers: 2\nREWARD $20");
-    EXPECT_EQ(selection.list(), "LOCKED");
+    EXPECT_EQ(selection.header().rfind("Level #1, ", 0), 0u) << selection.header();
+    EXPECT_EQ(selection.list(), "Fighter type 1. Power 0.5, shield 80\n");
+}
+
+TEST(LevelSelectionScript, ALevelNotOpenYetGivesWayToTheWorldsNewestOpenLevel) {
+    struct Case {
+        int world, currentLevel, unlockedLevels, selected;
+    };
+    const Case cases[] = {
+        {1, 6, 4, 3},     // past the newest open level
+        {2, 20, 20, 19},  // one past world 2's boss, not won yet
+        {3, 29, 21, 20},  // world 3 just opened
+        {3, 22, 15, 20},  // a world not open yet keeps to its own first level
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE("world " + std::to_string(c.world) + " level " + std::to_string(c.currentLevel));
+        LevelSelection selection(
+            {.world = c.world, .currentLevel = c.currentLevel, .unlockedLevels = c.unlockedLevels});
+        ASSERT_TRUE(selection.opened());
+        EXPECT_EQ(selection.screen().SELECTED_LEVEL, c.selected);
+        EXPECT_EQ(selection.profile().CURRENT_LEVEL, c.selected);
+    }
 }
 
 TEST(LevelSelectionScript, ALevelOutsideTheWorldIsMovedToItsFirstLevelInTheProfileToo) {
     struct Case {
         int world, currentLevel, selected;
     };
-    for (const Case& c : {Case{2, 20, 10}, Case{2, 3, 10}, Case{1, 15, 0}, Case{1, -4, 0}, Case{3, 29, 29}}) {
+    for (const Case& c : {Case{2, 20, 10}, Case{2, 3, 10}, Case{1, 15, 0}, Case{1, -4, 0}, Case{3, 20, 20}}) {
         SCOPED_TRACE("world " + std::to_string(c.world) + " level " + std::to_string(c.currentLevel));
         LevelSelection selection({.world = c.world, .currentLevel = c.currentLevel, .unlockedLevels = 21});
         ASSERT_TRUE(selection.opened());
@@ -136,11 +159,48 @@ TEST(LevelSelectionScript, ALevelOutsideTheWorldIsMovedToItsFirstLevelInTheProfi
     }
 }
 
+TEST(LevelSelectionScript, TheStripMarksWhichLevelsOfTheWorldAreWonOpenAndLocked) {
+    using State = LevelSelectionScript::LevelState;
+    LevelSelection selection({.world = 2, .currentLevel = 13, .unlockedLevels = 14});
+    ASSERT_TRUE(selection.opened());
+    LevelSelectionScript& screen = selection.screen();
+    const auto& looks = screen.markLooks;
+    for (auto [a, b] :
+         {std::pair{State::Won, State::Open}, {State::Open, State::Locked}, {State::Won, State::Locked}}) {
+        const auto& one = looks[size_t(a)];
+        const auto& other = looks[size_t(b)];
+        EXPECT_TRUE(one.rim != other.rim || one.core != other.core) << "three looks apart";
+    }
+    ASSERT_EQ(screen.LevelMarks.size(), 10u);
+    auto shows = [&](size_t mark, State state, bool selected) {
+        SCOPED_TRACE("mark " + std::to_string(mark + 1));
+        engine::Image* rim = screen.LevelMarks[mark].get();
+        EXPECT_EQ(rim->color, looks[size_t(state)].rim);
+        EXPECT_EQ(rim->transform()
+                      ->Find(LevelSelectionScript::kMarkCore)
+                      ->gameObject()
+                      ->GetComponent<engine::Image>()
+                      ->color,
+                  looks[size_t(state)].core);
+        EXPECT_EQ(rim->transform()->Find(LevelSelectionScript::kMarkSelected)->gameObject()->activeSelf(),
+                  selected);
+    };
+    // Levels 11 to 13 won, 14 to play, 15 to 20 locked.
+    for (size_t mark = 0; mark < 10; ++mark) {
+        const State state = mark < 3 ? State::Won : mark == 3 ? State::Open : State::Locked;
+        shows(mark, state, mark == 3);
+    }
+    screen.NextLevel();
+    shows(3, State::Open, false);
+    shows(4, State::Locked, true);
+}
+
 TEST(LevelSelectionScript, TheTextsNameTheLevelItsRewardAndEachEnemy) {
     struct Case {
         int world, level, unlocked;
         const char* header;
         const char* list;
+        int stepsForward = 0;
     };
     const Case cases[] = {
         {1, 2, 3, "Level #3, blunderers: 2\nREWARD $30",
@@ -152,12 +212,14 @@ TEST(LevelSelectionScript, TheTextsNameTheLevelItsRewardAndEachEnemy) {
         {2, 18, 20, "Level #19, raiders: 4\nREWARD $57",
          "Fighter type 5. Power 2.1, shield 240\nFighter type 5. Power 1.9, shield 200\n"
          "Fighter type 6. Power 1.6, shield 180\nFighter type 6. Power 1.2, shield 110\n"},
-        {3, 25, 21, "Level #26, armada members: 5\nREWARD $260", "LOCKED"},
+        // A locked level, stepped to from the newest open one.
+        {3, 20, 21, "Level #26, armada members: 5\nREWARD $260", "LOCKED", 5},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.header);
         LevelSelection selection({.world = c.world, .currentLevel = c.level, .unlockedLevels = c.unlocked});
         ASSERT_TRUE(selection.opened());
+        for (int step = 0; step < c.stepsForward; ++step) selection.screen().NextLevel();
         EXPECT_EQ(selection.screen().currentLevelInfo.levelText, c.header);
         EXPECT_EQ(selection.screen().currentLevelInfo.enemiesText, c.list);
         selection.WaitForTheTypewriter();

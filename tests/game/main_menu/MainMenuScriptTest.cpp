@@ -1,4 +1,5 @@
 #include <functional>
+#include <string>
 
 #include <gtest/gtest.h>
 
@@ -100,42 +101,61 @@ TEST_F(MainMenu, ASecondSlideStartsWhereTheFirstOneWas) {
     EXPECT_FLOAT_EQ(ScrollerX(), -1400.0f);
 }
 
-TEST_F(MainMenu, WorldsThreeAndFourAreLockedWhateverTheProfileHolds) {
-    profile().UNLOCKED_LEVELS = 30;
-    menu->ShowWorldSelectionCanvas();
-    EXPECT_TRUE(Shown("SelectButton"));
-    for (int step = 0; step < 2; ++step) {
-        menu->NextBoss();
-    }
-    for (int entry : {2, 3}) {
-        EXPECT_EQ(menu->selectedBoss, entry);
-        EXPECT_FALSE(Shown("SelectButton"));
-        EXPECT_TRUE(Shown("LockedButton"));
-        int clicks = audio().PlayCount("BUTTON");
-        menu->LoadLevelSelection();
-        EXPECT_EQ(audio().PlayCount("BUTTON"), clicks + 1);
-        engine.Frame(1.0 / 60.0);
-        EXPECT_EQ(engine.activeScene().name(), "mainmenu");
-        menu->NextBoss();
-    }
-}
-
-TEST_F(MainMenu, WorldTwoOpensOnceWorldOnesBossIsBeaten) {
+TEST_F(MainMenu, EachWorldOpensOnceThePreviousBossIsBeatenAndWorldFourNever) {
+    // UNLOCKED_LEVELS counts the open levels: winning level 10 (index 9) opens 11, winning level 20 opens
+    // 21, and winning the last one opens all 30 and one past them.
     struct Case {
         int unlockedLevels;
-        bool worldTwoOpen;
+        bool open[4];
     };
-    for (const Case& c : {Case{1, false}, Case{10, false}, Case{11, true}}) {
+    const Case cases[] = {{1, {true, false, false, false}}, {10, {true, false, false, false}},
+                          {11, {true, true, false, false}}, {20, {true, true, false, false}},
+                          {21, {true, true, true, false}},  {31, {true, true, true, false}}};
+    const char* reasons[4] = {nullptr, "Defeat the boss of World 1 to open",
+                              "Defeat the boss of World 2 to open", "More worlds coming"};
+    for (const Case& c : cases) {
         profile().UNLOCKED_LEVELS = c.unlockedLevels;
         menu->ShowWorldSelectionCanvas();
-        EXPECT_TRUE(Shown("SelectButton")) << "world 1 is open to a new player";
-        menu->NextBoss();
-        EXPECT_EQ(Shown("SelectButton"), c.worldTwoOpen) << c.unlockedLevels;
-        EXPECT_EQ(Shown("LockedButton"), !c.worldTwoOpen) << c.unlockedLevels;
-        auto* picture = GameObject::Find("World2")->transform()->Find("ScrollerImage")->gameObject();
-        EXPECT_EQ(picture->GetComponent<engine::Image>()->color.a, c.worldTwoOpen ? 1.0f : 0.8f);
-        menu->PrevBoss();
+        for (int world = 0; world < 4; ++world) {
+            SCOPED_TRACE("world " + std::to_string(world + 1) + ", " + std::to_string(c.unlockedLevels) +
+                         " open levels");
+            ASSERT_EQ(menu->selectedBoss, world);
+            const bool open = c.open[world];
+            EXPECT_EQ(Shown("SelectButton"), open);
+            EXPECT_EQ(Shown("LockedButton"), !open);
+            engine::Transform* entry = GameObject::Find("World" + std::to_string(world + 1))->transform();
+            // A locked world's boss stays in view, dimmed, with the reason under the lock.
+            const glm::vec4 tint =
+                entry->Find("ScrollerImage")->gameObject()->GetComponent<engine::Image>()->color;
+            EXPECT_EQ(tint.a, open ? 1.0f : 0.8f);
+            EXPECT_EQ(tint.r > 0.0f && tint.r < 0.5f, !open) << "grey, not black";
+            EXPECT_EQ(entry->Find("LockedImage")->gameObject()->activeSelf(), !open);
+            if (reasons[world]) {
+                auto* reason = entry->Find("LockedImage/Reason")->gameObject()->GetComponent<engine::Text>();
+                EXPECT_EQ(reason->text, reasons[world]);
+                if (engine::Text::FontsAvailable()) {
+                    EXPECT_EQ(reason->lineCount(), 1) << "one line";
+                }
+            }
+            menu->NextBoss();
+        }
     }
+
+    // Select opens world 3's level selection; a press on the fourth entry stays in the menu with a click.
+    profile().UNLOCKED_LEVELS = 21;
+    menu->ShowWorldSelectionCanvas();
+    menu->PrevBoss();
+    ASSERT_EQ(menu->selectedBoss, 3);
+    const int clicks = audio().PlayCount("BUTTON");
+    menu->LoadLevelSelection();
+    EXPECT_EQ(audio().PlayCount("BUTTON"), clicks + 1);
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(engine.activeScene().name(), "mainmenu");
+    menu->PrevBoss();
+    menu->LoadLevelSelection();
+    engine.Frame(1.0 / 60.0);
+    EXPECT_EQ(profile().CURRENT_WORLD, 3);
+    EXPECT_EQ(engine.activeScene().name(), "levelselectionworld3");
 }
 
 TEST_F(MainMenu, EntriesAreNamedAfterTheirClans) {
