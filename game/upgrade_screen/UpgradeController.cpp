@@ -9,6 +9,7 @@
 #include "engine/ui/Text.hpp"
 
 #include "game/upgrade_screen/UpgradeScreen.hpp"
+#include "game/upgrade_screen/UpgradeUnitsScript.hpp"
 
 namespace game {
 
@@ -34,8 +35,9 @@ void UpgradeController::findIndicators() {
 void UpgradeController::SetUpgradeLevel(int level) {
     // A row in a view that has never been shown has not looked for its indicators yet.
     if (!indicators[0]) findIndicators();
+    level_ = level;
     for (int i = 0; i < kIndicators; ++i) {
-        if (indicators[size_t(i)]) indicators[size_t(i)]->color = i <= level ? kLit : kDark;
+        if (indicators[size_t(i)]) indicators[size_t(i)]->color = i < level ? kLit : kDark;
     }
 }
 
@@ -67,6 +69,8 @@ void UpgradeController::TryBuy() {
     } else {
         engine::Log("Not enough money, SHOULD SHOW INFO ABOUT IT!");
     }
+    if (auto* units = upgradeScript ? upgradeScript->GetComponent<UpgradeUnitsScript>() : nullptr)
+        units->Answer(*this, bought);
 }
 
 void UpgradeController::SetNextUpgradeCost(int cost) {
