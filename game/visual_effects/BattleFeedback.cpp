@@ -115,23 +115,34 @@ void BattleFeedback::watchEnemies() {
     engine::Camera* camera = engine::Camera::main();
     auto* canvas = GetComponent<engine::Canvas>();
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
-    std::unordered_map<const engine::GameObject*, float> now;
+    std::unordered_map<const engine::GameObject*, Watched> now;
     for (const engine::Ref<engine::GameObject>& go : fleet_->enemyFighters) {
-        if (!go) continue;
-        auto* ship = go->GetComponent<EnemyFighterShip>();
+        auto* ship = go ? go->GetComponent<EnemyFighterShip>() : nullptr;
         if (!ship) continue;
-        now[go.get()] = ship->Health;
-        const auto before = enemyHealth_.find(go.get());
-        if (before == enemyHealth_.end() || ship->Health >= before->second - kNoticeable / 10.0f) continue;
+        Watched& watched = now[go.get()];
+        watched.health = ship->Health;
+        const auto before = enemies_.find(go.get());
+        if (before == enemies_.end()) continue;
+        watched.number = before->second.number;
+        watched.shown = before->second.shown;
+        const float damage = before->second.health - ship->Health;
+        if (damage < kNoticeable / 10.0f) continue;
+        if (watched.number && watched.number->age() < kDamageMergeSeconds) {
+            watched.shown += damage;
+            watched.number->Bump(Amount(watched.shown));
+            continue;
+        }
         if (!camera || scale <= 0.0f) continue;
         const glm::vec3 screen = camera->WorldToScreenPoint(go->transform()->position());
         if (screen.z <= 0.0f) continue;  // behind the camera
-        FloatingText::Spawn(gameObject(), {0.0f, 0.0f}, glm::vec2(screen) / scale + glm::vec2(0.0f, kDamageLift),
-                            Amount(before->second - ship->Health), kDamageFontSize, kDamageColor)
-            ->SECONDS = 0.7f;
+        watched.shown = damage;
+        watched.number = FloatingText::Spawn(gameObject(), {0.0f, 0.0f},
+                                             glm::vec2(screen) / scale + glm::vec2(0.0f, kDamageLift),
+                                             Amount(damage), kDamageFontSize, kDamageColor);
+        watched.number->SECONDS = kDamageSeconds;
     }
     // Ships that have gone take their entries with them.
-    enemyHealth_ = std::move(now);
+    enemies_ = std::move(now);
 }
 
 void BattleFeedback::showEdge() {

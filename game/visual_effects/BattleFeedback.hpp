@@ -17,6 +17,7 @@ class Image;
 namespace game {
 
 class EnemiesScript;
+class FloatingText;
 class HealthBarScript;
 class PDOScript;
 
@@ -37,7 +38,11 @@ public:
     static constexpr int kPopFontSize = 52;
     static constexpr int kDamageFontSize = 46;
     // Damage numbers start this far above the enemy's centre, so its bar stays readable under them.
-    static constexpr float kDamageLift = 70.0f;
+    static constexpr float kDamageLift = 120.0f;
+    // Hits on one enemy this soon after its last number add up in that number instead of stacking new
+    // ones over its hull.
+    static constexpr float kDamageMergeSeconds = 0.3f;
+    static constexpr float kDamageSeconds = 0.7f;
     static constexpr glm::vec4 kMoneyColor{1.0f, 0.74f, 0.28f, 1.0f};
     static constexpr glm::vec4 kRepairColor{0.45f, 1.0f, 0.6f, 1.0f};
     static constexpr glm::vec4 kDamageColor{1.0f, 0.97f, 0.9f, 1.0f};
@@ -70,8 +75,13 @@ private:
     float health_ = 0.0f;
     float maxHealth_ = 0.0f;
     bool seen_ = false;
-    // Each enemy's health when last looked at, by the enemy's object.
-    std::unordered_map<const engine::GameObject*, float> enemyHealth_;
+    // Each enemy as last looked at, by its object: its health, and its newest number with what it shows.
+    struct Watched {
+        float health = 0.0f;
+        engine::Ref<FloatingText> number;
+        float shown = 0.0f;
+    };
+    std::unordered_map<const engine::GameObject*, Watched> enemies_;
     std::array<engine::Ref<engine::Image>, 4> edges_;
     float edgeLeft_ = 0.0f;
 };

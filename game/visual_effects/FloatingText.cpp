@@ -17,9 +17,11 @@ constexpr glm::vec2 kBox{320.0f, 90.0f};
 
 }  // namespace
 
-FloatingText* FloatingText::Spawn(engine::GameObject* canvas, const glm::vec2& anchor, const glm::vec2& offset,
-                                  const std::string& text, int fontSize, const glm::vec4& color) {
-    engine::GameObject* go = engine::GameObject::Create("FloatingText", canvas ? canvas->transform() : nullptr);
+FloatingText* FloatingText::Spawn(engine::GameObject* canvas, const glm::vec2& anchor,
+                                  const glm::vec2& offset, const std::string& text, int fontSize,
+                                  const glm::vec4& color) {
+    engine::GameObject* go =
+        engine::GameObject::Create("FloatingText", canvas ? canvas->transform() : nullptr);
     auto* rect = engine::RectTransform::Of(go);
     rect->anchorMin = rect->anchorMax = anchor;
     rect->anchoredPosition = offset;
@@ -43,8 +45,14 @@ void FloatingText::Start() {
     if (auto* label = GetComponent<engine::Text>()) color_ = label->color;
 }
 
+void FloatingText::Bump(const std::string& text) {
+    if (auto* label = GetComponent<engine::Text>()) label->text = text;
+    popAge_ = 0.0f;
+}
+
 void FloatingText::Update() {
     age_ += engine::Time::deltaTime();
+    popAge_ += engine::Time::deltaTime();
     if (age_ >= SECONDS) {
         engine::Object::Destroy(gameObject());
         return;
@@ -57,7 +65,7 @@ void FloatingText::Update() {
     if (!label) return;
     const float fade = k < kHoldShare ? 1.0f : 1.0f - (k - kHoldShare) / (1.0f - kHoldShare);
     label->color = glm::vec4(glm::vec3(color_), color_.a * fade);
-    const float pop = std::min(1.0f, age_ / kPopSeconds);
+    const float pop = std::min(1.0f, popAge_ / kPopSeconds);
     label->fontSize = std::max(1, int(std::lround(float(fontSize_) * (kPopFrom + (1.0f - kPopFrom) * pop))));
 }
 

@@ -35,6 +35,10 @@ public:
     // Rises, fades and pops in, by the time it has lived; at the end destroys its object.
     void Update() override;
 
+    // Shows a new text where it is and pops again, without starting its rise over: a number that grows
+    // while hits keep landing.
+    void Bump(const std::string& text);
+
     float age() const { return age_; }
 
 private:
@@ -42,6 +46,8 @@ private:
     glm::vec4 color_{1.0f};
     int fontSize_ = 40;
     float age_ = 0.0f;
+    // Time since the last pop (the spawn or a bump).
+    float popAge_ = 0.0f;
 };
 
 }  // namespace game

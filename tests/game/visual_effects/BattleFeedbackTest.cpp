@@ -82,7 +82,8 @@ TEST(BattleFeedback, HitsPopsAndTheEdgeFlashShowReadablyAndGoAway) {
         auto* label = shown[0]->GetComponent<engine::Text>();
         EXPECT_EQ(label->text, BattleFeedback::Amount(health - ship->Health));
         EXPECT_GE(float(label->fontSize) * scale, 12.0f);
-        const glm::vec3 at = Battle()->GetComponent<engine::Camera>()->WorldToScreenPoint(enemy->transform()->position());
+        const glm::vec3 at =
+            Battle()->GetComponent<engine::Camera>()->WorldToScreenPoint(enemy->transform()->position());
         const glm::vec2 number = CentreOf(shown[0]->gameObject());
         EXPECT_NEAR(number.x, at.x, 2.0f);
         EXPECT_GT(number.y, at.y) << "above the ship";
@@ -97,7 +98,8 @@ TEST(BattleFeedback, HitsPopsAndTheEdgeFlashShowReadablyAndGoAway) {
         shown = Floating(canvas);
         ASSERT_EQ(shown.size(), 1u);
         EXPECT_EQ(shown[0]->GetComponent<engine::Text>()->text, "+7");
-        EXPECT_EQ(glm::vec3(shown[0]->GetComponent<engine::Text>()->color), glm::vec3(BattleFeedback::kMoneyColor));
+        EXPECT_EQ(glm::vec3(shown[0]->GetComponent<engine::Text>()->color),
+                  glm::vec3(BattleFeedback::kMoneyColor));
         EXPECT_GT(CentreOf(shown[0]->gameObject()).y, 0.85f * float(size.y)) << "in the HUD band";
         engine.RunFor(1.0);
         EXPECT_FALSE(shown[0]);
@@ -113,7 +115,8 @@ TEST(BattleFeedback, HitsPopsAndTheEdgeFlashShowReadablyAndGoAway) {
         engine.Frame(1.0 / 60.0);
         shown = Floating(canvas);
         ASSERT_EQ(shown.size(), 1u);
-        EXPECT_EQ(shown[0]->GetComponent<engine::Text>()->text, "+" + BattleFeedback::Amount(hull->GetHealth() - before));
+        EXPECT_EQ(shown[0]->GetComponent<engine::Text>()->text,
+                  "+" + BattleFeedback::Amount(hull->GetHealth() - before));
         EXPECT_FALSE(EdgesShown(canvas)) << "a repair is no hit";
         engine.RunFor(1.0);
         EXPECT_FALSE(shown[0]);
