@@ -88,6 +88,11 @@ TEST(BattleFeedback, HitsPopsAndTheEdgeFlashShowReadablyAndGoAway) {
         EXPECT_NEAR(number.x, at.x, 2.0f);
         EXPECT_GT(number.y, at.y) << "above the ship";
         EXPECT_LT(number.y, at.y + 0.1f * float(size.y));
+        // A second hit soon after adds up in the same number rather than stacking another over the hull.
+        ship->GotHit(2.0f);
+        engine.Frame(1.0 / 60.0);
+        EXPECT_EQ(Floating(canvas).size(), 1u);
+        EXPECT_EQ(label->text, BattleFeedback::Amount(health - ship->Health));
         engine.RunFor(1.0);
         EXPECT_FALSE(shown[0]) << "the number has gone";
 
