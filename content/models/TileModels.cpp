@@ -34,8 +34,10 @@ const glm::vec4 kDarkGold{0.78f, 0.48f, 0.06f, 1.0f};
 const glm::vec4 kGoldGlow{1.00f, 0.80f, 0.35f, 1.0f};
 const glm::vec4 kStarWhite{0.96f, 0.96f, 1.00f, 1.0f};
 const glm::vec4 kStarGlow{1.00f, 0.96f, 0.80f, 1.0f};
-const glm::vec4 kArrowBlue{0.22f, 0.42f, 1.00f, 1.0f};
-const glm::vec4 kArrowGlow{0.75f, 0.85f, 1.00f, 1.0f};
+// Warm orange, far from slot 1's cyan and between the laser's red and the coin's gold in hue, darker
+// than the gold so the two also part in grey.
+const glm::vec4 kArrowOrange{1.00f, 0.44f, 0.06f, 1.0f};
+const glm::vec4 kArrowGlow{1.00f, 0.72f, 0.42f, 1.0f};
 const glm::vec4 kSlot1Cyan{0.15f, 0.80f, 1.00f, 1.0f};
 const glm::vec4 kSlot1Glow{0.55f, 0.95f, 1.00f, 1.0f};
 const glm::vec4 kSlot2Magenta{0.95f, 0.22f, 0.80f, 1.0f};
@@ -122,7 +124,7 @@ ModelLook specialATile() {
 // Four round arrows pointing up, down, left and right out of a white core.
 ModelLook specialBTile() {
     MeshBuilder b;
-    b.SetSubMesh(kBody).SetSmooth(true).SetColor(kArrowBlue);
+    b.SetSubMesh(kBody).SetSmooth(true).SetColor(kArrowOrange);
     for (int i = 0; i < 4; ++i) {
         float a = glm::radians(90.0f * float(i));
         glm::vec3 direction(std::cos(a), std::sin(a), 0.0f);
@@ -131,7 +133,7 @@ ModelLook specialBTile() {
     }
     b.SetColor(kStarWhite).Sphere({}, 0.15f, 20);
     b.SetSubMesh(kGlow).SetColor(kArrowGlow).Sphere({}, 0.165f, 20);
-    return tileLook(b, "TileSpecialB", kArrowBlue, 0.35f);
+    return tileLook(b, "TileSpecialB", kArrowOrange, 0.35f);
 }
 
 // How each weapon sits inside a slot tile so that its outline shows from the front.

@@ -20,7 +20,7 @@ namespace content {
 // kind on their own (a player who cannot tell the colours apart goes by the shape):
 //   repair     a thick green cross           laser      a red faceted diamond (a double pyramid)
 //   money      a gold coin standing on edge  special A  a white starburst with spikes all round
-//   special B  four blue arrows, one per direction, round a white core
+//   special B  four orange arrows, one per direction, round a white core
 //   slot tiles the slot's weapon inside its outline: slot 1 a cyan hexagon (one corner up), slot 2 a
 //              magenta rounded square
 // Sub-mesh `kTileBodySubMesh` is the solid tile for a lit material that glows a little in the tile's

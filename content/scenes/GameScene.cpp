@@ -36,6 +36,7 @@
 #include "game/player/WeaponSlot.hpp"
 #include "game/player/WeaponSlotVisualisation.hpp"
 #include "game/player/weapons/LaserScript.hpp"
+#include "game/visual_effects/BattleFeedback.hpp"
 #include "game/visual_effects/CockpitLight.hpp"
 #include "game/visual_effects/MeshSplitScript.hpp"
 #include "game/visual_effects/ShakeScript.hpp"
@@ -385,6 +386,11 @@ void BuildScene() {
     reset->gameObject()->AddComponent<game::ResetButtonPulse>()->theGame = game;
 
     BuildPlayerShip(hud);
+    // The battle's pops and damage numbers and the red edge of a hit: over the HUD, under the panels.
+    // Money pops right of the money counter, repairs above the hull bar's right half.
+    auto* feedback = MakeCanvas("BattleFeedback", 5)->AddComponent<game::BattleFeedback>();
+    feedback->moneyOffset = {430.0f, -105.0f};
+    feedback->repairOffset = {200.0f, 150.0f};
 
     // --- The worlds' scenery, one of which the battle shows.
     game->World1Decorations = BuildDecoration(

@@ -5,6 +5,8 @@
 #include <optional>
 #include <string>
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/physics/Collider.hpp"
@@ -25,11 +27,16 @@ namespace {
 using engine::GameObject;
 using game::WeaponType;
 
-// A tile's spin in degrees per frame about the world's right, up and back axes: slow enough to read,
-// enough to keep the board alive.
-struct Spin {
-    float x = 0.0f, y = 0.0f, z = 0.0f;
+// A tile's wobble: the axis of its own space it rocks about and how many degrees either way. A few
+// degrees keep the board alive; a coin or a hexagon that turned further would go edge-on at phone size.
+struct Wobble {
+    glm::vec3 axis;
+    float degrees;
 };
+// In the tile's face: the tile rocks like a compass needle and shows its whole outline all the time.
+constexpr glm::vec3 kInFace{0.0f, 0.0f, 1.0f};
+// About the tile's upright: the symmetric diamond and the coin turn a little, just enough to glint.
+constexpr glm::vec3 kUpright{0.0f, 1.0f, 0.0f};
 
 GameObject* MakeLookObject(const std::string& name, const ModelLook& look, GameObject* parent) {
     GameObject* go = GameObject::Create(name, parent ? parent->transform() : nullptr);
@@ -49,16 +56,16 @@ std::function<ModelLook()> BuiltOnce(std::function<ModelLook()> make) {
     };
 }
 
-// One tile: the root carries the kind, the spin and the collider the battle's ray casts hit; "Item" is
-// the visible part that spins and shrinks; "SelectionGlow" (hidden) is the halo of a selected tile.
-GameObject* BuildTile(const std::string& name, int kind, Spin spin, const std::function<ModelLook()>& look,
+// One tile: the root carries the kind, the wobble and the collider the battle's ray casts hit; "Item" is
+// the visible part that wobbles and shrinks; "SelectionGlow" (hidden) is the halo of a selected tile.
+GameObject* BuildTile(const std::string& name, int kind, Wobble wobble,
+                      const std::function<ModelLook()>& look,
                       const std::function<ModelLook()>& selectionGlow) {
     GameObject* root = GameObject::Create(name);
     auto* tile = root->AddComponent<game::GridItemScript>();
     tile->ITEM_TYPE = kind;
-    tile->ROTATION_SPEED_X = spin.x;
-    tile->ROTATION_SPEED_Y = spin.y;
-    tile->ROTATION_SPEED_Z = spin.z;
+    tile->WOBBLE_AXIS = wobble.axis;
+    tile->WOBBLE_DEGREES = wobble.degrees;
     auto* collider = root->AddComponent<engine::BoxCollider>();
     collider->size = {0.92f, 0.92f, 0.6f};
     MakeLookObject("Item", look(), root);
@@ -86,22 +93,20 @@ constexpr const char* kItems = "PlayerShip/Grid/Items/";
 void RegisterTileTemplates(engine::Engine& engine) {
     engine::ResourceStore& store = engine.resources();
     auto glow = BuiltOnce(MakeSelectionGlow);
-    auto tile = [&](const std::string& name, int kind, Spin spin, std::function<ModelLook()> make) {
+    auto tile = [&](const std::string& name, int kind, Wobble wobble, std::function<ModelLook()> make) {
         auto look = BuiltOnce(std::move(make));
-        store.Register(kItems + name, [=] { return BuildTile(name, kind, spin, look, glow); });
+        store.Register(kItems + name, [=] { return BuildTile(name, kind, wobble, look, glow); });
     };
-    // The camera looks nearly along the world's z axis, so a spin about it turns a tile in its own face and
-    // keeps it readable; only the symmetric diamond and the coin turn about the vertical.
-    tile("TileRepair", 1, {0.0f, 0.0f, 0.5f}, MakeRepairTile);
-    tile("TileLaser", 2, {0.0f, 1.0f, 0.0f}, MakeLaserTile);
-    tile("TileMoney", 5, {0.0f, 1.2f, 0.0f}, MakeMoneyTile);
-    tile("TileSpecialA", 6, {0.0f, 0.0f, 1.5f}, MakeSpecialATile);
-    tile("TileSpecialB", 7, {0.0f, 0.0f, -1.0f}, MakeSpecialBTile);
+    tile("TileRepair", 1, {kInFace, 6.0f}, MakeRepairTile);
+    tile("TileLaser", 2, {kUpright, 8.0f}, MakeLaserTile);
+    tile("TileMoney", 5, {kUpright, 8.0f}, MakeMoneyTile);
+    tile("TileSpecialA", 6, {kInFace, 8.0f}, MakeSpecialATile);
+    tile("TileSpecialB", 7, {kInFace, 6.0f}, MakeSpecialBTile);
     for (const SlotWeapon& weapon : kSlotWeapons) {
         for (int slot = 1; slot <= 2; ++slot) {
             const WeaponType type = weapon.type;
             tile(std::string("Tile") + weapon.name + "Slot" + std::to_string(slot), 2 + slot,
-                 {0.0f, 0.0f, slot == 1 ? 0.4f : -0.4f}, [slot, type] { return MakeSlotTile(slot, type); });
+                 {kInFace, slot == 1 ? 5.0f : -5.0f}, [slot, type] { return MakeSlotTile(slot, type); });
         }
     }
 

@@ -454,6 +454,12 @@ void GameGrid::revertSwitch() {
 
 void GameGrid::reverted() {
     if (!bothArrived(&GameGrid::reverted)) return;
+    // Back in their cells, the two shake along the line they swapped on, so a refused swap is seen.
+    if (GridItemScript* first = TileOf(movingItems[0]), *second = TileOf(movingItems[1]); first && second) {
+        const glm::vec3 across = second->transform()->localPosition - first->transform()->localPosition;
+        first->Shake(across);
+        second->Shake(-across);
+    }
     if (!removingAll) AllItemsOnPlace.Raise();
 }
 

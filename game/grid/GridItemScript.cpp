@@ -1,7 +1,10 @@
 #include "game/grid/GridItemScript.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
+
+#include <glm/gtc/constants.hpp>
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
@@ -49,6 +52,10 @@ void GridItemScript::Start() {
         if (go->name == "SelectionGlow") selectionGlow_ = go;
     });
     if (trailRenderers) trailRenderers->SetActive(false);
+    if (theItem) itemRestRotation_ = theItem->transform()->localRotation;
+    // Neighbours start a little apart in their rocking; the cell's place is all a tile knows this early.
+    const glm::vec3 at = transform()->localPosition;
+    wobblePhase_ = std::fmod(std::abs(at.x * 0.37f + at.y * 0.23f), 1.0f);
     gameObject()->layer = GameGrid::kTileLayer;
     colliderRef = GetComponent<engine::Collider>();
     transform()->localScale = glm::vec3(kStartScale);
@@ -57,15 +64,38 @@ void GridItemScript::Start() {
 void GridItemScript::Update() {
     if (!theItem) return;
     engine::Transform* item = theItem->transform();
-    // A turn by 0 would still nudge the position by rounding, frame after frame.
-    const float frames = FrameScale();
-    auto spin = [item, frames](const glm::vec3& axis, float degreesPerFrame) {
-        const float degrees = degreesPerFrame * frames;
-        if (degrees != 0.0f) item->RotateAround(item->position(), axis, degrees);
-    };
-    spin({0.0f, 1.0f, 0.0f}, ROTATION_SPEED_Y);
-    spin({1.0f, 0.0f, 0.0f}, ROTATION_SPEED_X);
-    spin({0.0f, 0.0f, -1.0f}, ROTATION_SPEED_Z);
+    const float dt = engine::Time::deltaTime();
+    if (WOBBLE_DEGREES != 0.0f && WOBBLE_SECONDS > 0.0f) {
+        // The angle is set from the phase each frame, never added up, so no run of frames can carry the
+        // tile past its small angle.
+        wobblePhase_ = std::fmod(wobblePhase_ + FrameScale() / (kTunedFrameRate * WOBBLE_SECONDS), 1.0f);
+        const float degrees = WOBBLE_DEGREES * std::sin(glm::two_pi<float>() * wobblePhase_);
+        item->localRotation =
+            itemRestRotation_ * glm::angleAxis(glm::radians(degrees), glm::normalize(WOBBLE_AXIS));
+    }
+    if (shakeLeft_ > 0.0f) {
+        shakeLeft_ = std::max(0.0f, shakeLeft_ - dt);
+        if (shakeLeft_ == 0.0f) {
+            endShake();
+        } else {
+            // Three swings that die away: a firm "no" rather than a wobble.
+            const float left = shakeLeft_ / kShakeSeconds;
+            const float swing = std::sin(glm::two_pi<float>() * 3.0f * (1.0f - left));
+            item->localPosition = shakeRest_ + shakeDirection_ * (kShakeReach * left * swing);
+        }
+    }
+}
+
+void GridItemScript::Shake(const glm::vec3& direction) {
+    if (!theItem || theItem.get() == gameObject() || glm::length(direction) == 0.0f) return;
+    if (shakeLeft_ <= 0.0f) shakeRest_ = theItem->transform()->localPosition;
+    shakeDirection_ = glm::normalize(direction);
+    shakeLeft_ = kShakeSeconds;
+}
+
+void GridItemScript::endShake() {
+    if (theItem && theItem.get() != gameObject()) theItem->transform()->localPosition = shakeRest_;
+    shakeLeft_ = 0.0f;
 }
 
 void GridItemScript::FixedUpdate() {
@@ -180,6 +210,8 @@ std::string GridItemScript::GetName() const { return gemName; }
 
 void GridItemScript::SetSelected(bool selected) {
     if (selected == selected_) return;
+    // The lift starts from where the part rests, not from a swing of the shake.
+    if (shakeLeft_ > 0.0f) endShake();
     selected_ = selected;
     if (selectionGlow_) selectionGlow_->SetActive(selected);
     // A tile whose visible part is its own object would fight the glide and the grow-in; it glows only.

@@ -4,6 +4,7 @@
 #include <string>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/Component.hpp"
 #include "engine/core/Event.hpp"
@@ -20,7 +21,7 @@ namespace game {
 class GameGrid;
 
 // One tile of the board, on an object spawned from a tile template. It knows its kind and its cell,
-// spins its visible part, grows in, glides to a target cell and shrinks away, and tells the board through
+// wobbles its visible part, grows in, glides to a target cell and shrinks away, and tells the board through
 // OnMovementDone and OnRemoved. The board (GameGrid) decides everything else and owns the matrices; the
 // battle controller ray-casts against the tile's collider on layer 8.
 class GridItemScript : public engine::Component {
@@ -31,11 +32,11 @@ public:
     engine::Event<> OnMovementDone;
     // 1 repair, 2 laser, 3 slot 1, 4 slot 2, 5 money, 6 special A, 7 special B.
     int ITEM_TYPE = 0;
-    // Spin of the visible part in degrees per frame at 60 Hz (scaled to the frame's length) about the world's
-    // right, up and back axes.
-    float ROTATION_SPEED_X = 0.0f;
-    float ROTATION_SPEED_Y = 0.0f;
-    float ROTATION_SPEED_Z = 0.0f;
+    // The visible part rocks about this axis of the tile's own space, WOBBLE_DEGREES either way and back
+    // once every WOBBLE_SECONDS: enough to keep the board alive, never so far that a tile turns edge-on.
+    glm::vec3 WOBBLE_AXIS{0.0f, 0.0f, 1.0f};
+    float WOBBLE_DEGREES = 0.0f;
+    float WOBBLE_SECONDS = 1.8f;
     int col = 0;
     int row = 0;
     bool ToBeRemoved = false;
@@ -54,7 +55,7 @@ public:
 
     // Finds the visible part and the trails, moves onto layer 8, takes the collider, starts small.
     void Start() override;
-    // Spins the visible part.
+    // Wobbles the visible part and plays its shake.
     void Update() override;
     // One step of the glide, else of the grow-in, else of the shrink.
     void FixedUpdate() override;
@@ -64,6 +65,11 @@ public:
     // Glides onto the local position of another tile (the swap).
     void MoveTo(engine::Transform* t);
     void MoveToPosition(const glm::vec3& target);
+    // A short, fading shake of the visible part back and forth along `direction` (the tile's own space):
+    // the board plays it on both tiles of a swap that made no run, once they are back in their cells.
+    // Looks only: the tile counts as settled while it shakes.
+    void Shake(const glm::vec3& direction);
+    bool isShaking() const { return shakeLeft_ > 0.0f; }
     // Grows in from a small size where it stands; called by the board right after placing the tile.
     void ScaleUp();
     // Starts the shrink (once) and takes the collider away.
@@ -95,6 +101,9 @@ public:
     // the plate and towards the camera above the board.
     static constexpr float kSelectedLift = 0.3f;
     static constexpr float kSelectedScale = 1.1f;
+    // The refused swap's shake: how far the visible part swings at first, in cells, and for how long.
+    static constexpr float kShakeReach = 0.14f;
+    static constexpr float kShakeSeconds = 0.32f;
 
 private:
     bool selected_ = false;
@@ -102,6 +111,13 @@ private:
     glm::vec3 itemRestPosition_{0.0f};
     glm::vec3 itemRestScale_{1.0f};
     engine::Ref<engine::GameObject> selectionGlow_;
+    // The wobble's phase in turns; each tile starts at its own so the board never rocks in step.
+    float wobblePhase_ = 0.0f;
+    glm::quat itemRestRotation_{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 shakeDirection_{0.0f};
+    glm::vec3 shakeRest_{0.0f};
+    float shakeLeft_ = 0.0f;
+    void endShake();
     // Set by DestroyInstant: the tile does nothing more in the frame it still lives.
     bool destroyed_ = false;
 };

@@ -10,6 +10,7 @@
 
 #include "game/audio/AudioHandlerScript.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
+#include "game/upgrade_screen/UpgradeUnitsScript.hpp"
 
 namespace game {
 
@@ -35,8 +36,9 @@ void UpgradeController::findIndicators() {
 void UpgradeController::SetUpgradeLevel(int level) {
     // A row in a view that has never been shown has not looked for its indicators yet.
     if (!indicators[0]) findIndicators();
+    level_ = level;
     for (int i = 0; i < kIndicators; ++i) {
-        if (indicators[size_t(i)]) indicators[size_t(i)]->color = i <= level ? kLit : kDark;
+        if (indicators[size_t(i)]) indicators[size_t(i)]->color = i < level ? kLit : kDark;
     }
 }
 
@@ -70,6 +72,8 @@ void UpgradeController::TryBuy() {
         engine::Log("Not enough money, SHOULD SHOW INFO ABOUT IT!");
         if (upgradeScript && upgradeScript->ah) upgradeScript->ah->playNoMoney();
     }
+    if (auto* units = upgradeScript ? upgradeScript->GetComponent<UpgradeUnitsScript>() : nullptr)
+        units->Answer(*this, bought);
 }
 
 void UpgradeController::SetNextUpgradeCost(int cost) {

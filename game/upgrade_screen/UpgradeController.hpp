@@ -40,8 +40,9 @@ public:
     // Finds the indicators again and shows level 0 until the screen sets the real level.
     void OnEnable() override;
 
-    // Lights indicators 0 to `level` green and the rest black; higher levels look like level 8.
+    // Lights the first `level` indicators green and the rest black: none at level 0, all from level 9.
     void SetUpgradeLevel(int level);
+    int upgradeLevel() const { return level_; }
     // The buy button: buys one level of the row's line through the screen.
     void TryBuy();
     // Shows the price of the next level as "$" and the number.
@@ -51,6 +52,7 @@ public:
 
 private:
     void findIndicators();
+    int level_ = 0;
 };
 
 }  // namespace game

@@ -1,15 +1,43 @@
 #pragma once
 
+#include <glm/glm.hpp>
+
 #include "engine/core/Component.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/core/Routine.hpp"
+
+namespace engine {
+class GameObject;
+class RectTransform;
+}  // namespace engine
 
 namespace game {
 
-// A component of the upgrade screen that holds nothing and does nothing; the screen's object carries it
-// and nothing talks to it.
+class UpgradeController;
+
+// The shop's answers to a press of BUY, on the upgrade screen's object beside UpgradeScreen. A shop row
+// (UpgradeController) tells it how each press went: a purchase bursts a ring of light out of the
+// indicator it has just lit; a press without the money shakes the BUY button, a short "no". Looks only:
+// neither changes what the row shows once it has played.
 class UpgradeUnitsScript : public engine::Component {
 public:
-    void Start() override;
-    void Update() override;
+    // The burst: a rounded light over the indicator that grows from its size to kBurstGrowth times it
+    // and fades out over kBurstSeconds; the shake: the button swings sideways kShakeReach canvas pixels at
+    // first, dying away over kShakeSeconds.
+    static constexpr float kBurstSeconds = 0.45f;
+    static constexpr float kBurstGrowth = 2.6f;
+    static constexpr glm::vec4 kBurstColor{0.7f, 1.0f, 0.75f, 0.95f};
+    static constexpr float kShakeSeconds = 0.35f;
+    static constexpr float kShakeReach = 14.0f;
+    // The burst's object, a child of the row drawn over its indicators.
+    static constexpr const char* kBurstName = "PurchaseBurst";
+
+    // A row's BUY press has been answered by the shop: `bought` or not.
+    void Answer(UpgradeController& row, bool bought);
+
+private:
+    engine::Routine burst(engine::Ref<engine::GameObject> light);
+    engine::Routine shake(engine::Ref<engine::RectTransform> button);
 };
 
 }  // namespace game

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <string>
 #include <vector>
@@ -123,6 +124,35 @@ TEST(TileModels, NoTwoTileLooksShareAFrontOutline) {
             EXPECT_GT(float(differ), 0.08f * float(either)) << tiles[a].name << " and " << tiles[b].name;
         }
     }
+}
+
+// The hue in degrees of a tile's own colour, as its body glows with it.
+float hueOf(const ModelLook& look) {
+    const glm::vec3 c = look.materials[kTileBodySubMesh]->emission;
+    const float high = std::max({c.r, c.g, c.b}), span = high - std::min({c.r, c.g, c.b});
+    if (span <= 0.0f) return 0.0f;
+    float hue = high == c.r   ? (c.g - c.b) / span
+                : high == c.g ? 2.0f + (c.b - c.r) / span
+                              : 4.0f + (c.r - c.g) / span;
+    return std::fmod(hue * 60.0f + 360.0f, 360.0f);
+}
+
+float hueApart(float a, float b) {
+    const float d = std::abs(a - b);
+    return std::min(d, 360.0f - d);
+}
+
+TEST(TileModels, TheFourWayTileHasAWarmColourOfItsOwnFarFromSlotOnesCyan) {
+    const float fourWay = hueOf(MakeSpecialBTile());
+    EXPECT_GE(hueApart(fourWay, hueOf(MakeSlotTile(1, WeaponType::MISSILE))), 120.0f);
+    EXPECT_LE(hueApart(fourWay, 30.0f), 20.0f) << "an orange, as the enemy side's warm colours";
+    // The other coloured kinds (special A is white) keep their distance too.
+    const std::pair<const char*, std::function<ModelLook()>> others[] = {
+        {"repair", MakeRepairTile},
+        {"laser", MakeLaserTile},
+        {"money", MakeMoneyTile},
+        {"slot 2", [] { return MakeSlotTile(2, WeaponType::MISSILE); }}};
+    for (const auto& [name, make] : others) EXPECT_GE(hueApart(fourWay, hueOf(make())), 15.0f) << name;
 }
 
 TEST(TileModels, SlotTilesFallBackLikeTheBoardsTilePaths) {

@@ -459,12 +459,13 @@ TEST(GameGridCascade, ColumnsPackDownwardsInOrderAndRefillTwoTenthsOfASecondAfte
     EXPECT_TRUE(log.contains("NO NEED FOR REGENERATING"));
 }
 
-TEST(GameGridSwap, ASwapWithoutARunGlidesBackAndSettlesExactlyOnce) {
+TEST(GameGridSwap, ASwapWithoutARunGlidesBackShakesVisiblyAndSettlesExactlyOnce) {
     Battle battle;
     battle.SetBoard(kQuiet);
     GridItemScript* a = battle.at(1, 1);
     GridItemScript* b = battle.at(1, 2);
     const glm::vec3 whereA = a->transform()->localPosition;
+    const glm::vec3 restA = a->theItem->transform()->localPosition;
     battle.grid->MoveItems(a->gameObject(), b->gameObject());
     bool sawThemSwapped = false;
     ASSERT_TRUE(battle.RunUntil([&] {
@@ -474,7 +475,20 @@ TEST(GameGridSwap, ASwapWithoutARunGlidesBackAndSettlesExactlyOnce) {
         return false;
     }));
     EXPECT_TRUE(sawThemSwapped);
+
+    // Back in their cells, both visible parts swing along the row they swapped in, then come to rest.
+    ASSERT_TRUE(a->isShaking() && b->isShaking());
+    float reach = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        battle.engine.Frame(1.0 / 60.0);
+        const glm::vec3 off = a->theItem->transform()->localPosition - restA;
+        EXPECT_NEAR(off.y, 0.0f, 1e-6f) << "along the row only";
+        reach = std::max(reach, std::abs(off.x));
+    }
+    EXPECT_GT(reach, 0.05f) << "a nudge the player sees";
     battle.engine.RunFor(0.5);
+    EXPECT_FALSE(a->isShaking() || b->isShaking());
+    EXPECT_EQ(a->theItem->transform()->localPosition, restA);
     EXPECT_EQ(battle.settled->raised, 1);
     EXPECT_EQ(battle.at(1, 1), a);
     EXPECT_EQ(battle.at(1, 2), b);

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 
 #include <gtest/gtest.h>
@@ -128,17 +129,50 @@ TEST_F(Tile, DestroyInstantRaisesNoOnRemovedEvenWhileShrinking) {
     EXPECT_EQ(listener->removed, 0);
 }
 
-TEST_F(Tile, SpinsItsVisiblePartAboutItsOwnPositionByDegreesPer60HzFrame) {
-    tile->scaleAndEnable = false;  // a growing tile would carry the off-centre part with it
-    tile->ROTATION_SPEED_Y = 90.0f;
-    const glm::vec3 where = item->transform()->position();
-    const glm::quat before = item->transform()->rotation();
-    engine.Frame(1.0 / 60.0);
-    EXPECT_NEAR(engine::AngleBetween(before, item->transform()->rotation()), glm::radians(90.0f), 1e-3f);
-    engine.Frame(1.0 / 120.0);
-    EXPECT_NEAR(engine::AngleBetween(before, item->transform()->rotation()), glm::radians(135.0f), 1e-3f)
-        << "a frame half as long turns it half as far";
-    EXPECT_NEAR(glm::distance(item->transform()->position(), where), 0.0f, 1e-5f);
+TEST_F(Tile, WobblesWithinItsSmallAngleOverALongRunAtAnyFrameRate) {
+    tile->WOBBLE_AXIS = {0.0f, 1.0f, 0.0f};
+    tile->WOBBLE_DEGREES = 8.0f;
+    const glm::quat rest = item->transform()->localRotation;
+    Grown();
+    const glm::vec3 where = item->transform()->localPosition;
+    for (double hz : {60.0, 120.0}) {
+        SCOPED_TRACE(hz);
+        float widest = 0.0f;
+        // Ten minutes of play: a wobble that added up per frame would have drifted far by now.
+        for (int frame = 0; frame < int(600.0 * hz); ++frame) {
+            engine.Frame(1.0 / hz);
+            widest = std::max(widest, engine::AngleBetween(rest, item->transform()->localRotation));
+        }
+        EXPECT_LE(widest, glm::radians(8.0f) + 1e-4f);
+        EXPECT_GE(widest, glm::radians(7.5f)) << "it does rock, to nearly its full angle";
+        EXPECT_EQ(item->transform()->localPosition, where) << "it rocks in place";
+    }
+}
+
+TEST_F(Tile, ShakesItsVisiblePartBrieflyAndPutsItBackExactly) {
+    Grown();
+    const glm::vec3 rest = item->transform()->localPosition;
+    tile->Shake({1.0f, 0.0f, 0.0f});
+    float reach = 0.0f;
+    for (int frame = 0; frame < 60 && tile->isShaking(); ++frame) {
+        engine.Frame(1.0 / 120.0);
+        const glm::vec3 off = item->transform()->localPosition - rest;
+        EXPECT_NEAR(off.y, 0.0f, 1e-6f);
+        EXPECT_NEAR(off.z, 0.0f, 1e-6f);
+        reach = std::max(reach, std::abs(off.x));
+    }
+    EXPECT_FALSE(tile->isShaking()) << "over within half a second";
+    EXPECT_GT(reach, 0.5f * GridItemScript::kShakeReach) << "big enough to see";
+    EXPECT_LE(reach, GridItemScript::kShakeReach);
+    EXPECT_EQ(item->transform()->localPosition, rest);
+    EXPECT_FALSE(tile->isMoving()) << "a shaking tile is settled: the board need not wait for it";
+
+    // Selected mid-shake, the tile lifts from its resting place and comes back to it.
+    tile->Shake({0.0f, 1.0f, 0.0f});
+    engine.Frame(0.03);
+    tile->SetSelected(true);
+    tile->SetSelected(false);
+    EXPECT_EQ(item->transform()->localPosition, rest);
 }
 
 TEST_F(Tile, SpecialRemovalShowsTheTrailsAndTurnsTheColliderOff) {

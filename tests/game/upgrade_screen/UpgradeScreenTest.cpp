@@ -1,7 +1,9 @@
 // The upgrade shop: its prices, buying a level with and without enough money, what reaches the disk, the
 // play button, the way back and the departure into the battle.
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <ostream>
 #include <string>
 
@@ -13,6 +15,7 @@
 #include "engine/ui/Image.hpp"
 
 #include "game/upgrade_screen/UpgradeController.hpp"
+#include "game/upgrade_screen/UpgradeUnitsScript.hpp"
 
 #include "tests/game/upgrade_screen/UpgradeShop.hpp"
 #include "tests/support/StoredPrefs.hpp"
@@ -112,7 +115,7 @@ TEST_P(UpgradeShopBuying, ExactlyEnoughBuysALevelOneShortBuysNothing) {
     EXPECT_EQ(profile->*p.level, 3);
     EXPECT_EQ(audio().PlayCount("BUTTON"), clicks + 2);
     EXPECT_TRUE(log.contains("Succesfully bought"));
-    EXPECT_EQ(Lit(p.row), "111100000");
+    EXPECT_EQ(Lit(p.row), "111000000");
     EXPECT_EQ(TextOf(std::string(p.row) + "/CostText"), "$" + std::to_string(p.nextPrice));
     EXPECT_EQ(TextOf("MoneyText"), "$ 0");
 }
@@ -125,7 +128,7 @@ TEST_F(UpgradeShop, APurchaseIsOnDiskAtOnceAndAHealthRowBuysNothing) {
     Click("UpgradesView/LASERRow/BuyButton");
     EXPECT_EQ(testing_support::StoredInt(prefsPath, "Money"), 5);
     EXPECT_EQ(testing_support::StoredInt(prefsPath, "LaserUpgradeLevel"), 1);
-    EXPECT_EQ(Lit("UpgradesView/LASERRow"), "110000000");
+    EXPECT_EQ(Lit("UpgradesView/LASERRow"), "100000000");
 
     // The shop sells no hull line: a row of that kind changes nothing and says so.
     auto* row = Object("UpgradesView/SHIELDRow")->GetComponent<game::UpgradeController>();
@@ -173,6 +176,44 @@ TEST_F(UpgradeShop, APriceThePlayerCannotPayIsDimmedButStillAnswers) {
     Click("UpgradesView/SHIELDRow/BuyButton");
     // 10 left: now the income is out of reach too.
     EXPECT_EQ(colourOf("UpgradesView/INCOMERow/CostText"), colourOf("UpgradesView/LASERRow/CostText"));
+}
+
+TEST_F(UpgradeShop, ALevelZeroRowIsDarkAPurchaseBurstsOnItsLightAndARefusalShakesBuy) {
+    Open([](game::PDOScript& start) {
+        start.MONEY = 80;
+        start.SHIELD_UPGRADE_LEVEL = 9;
+    });
+    EXPECT_EQ(Lit("UpgradesView/LASERRow"), "000000000") << "nothing bought, nothing lit";
+    EXPECT_EQ(Lit("UpgradesView/SHIELDRow"), "111111111");
+
+    Click("UpgradesView/LASERRow/BuyButton");
+    EXPECT_EQ(Lit("UpgradesView/LASERRow"), "100000000");
+    engine::GameObject* burst =
+        Object("UpgradesView/LASERRow/" + std::string(game::UpgradeUnitsScript::kBurstName));
+    ASSERT_NE(burst, nullptr) << "the bought light bursts";
+    EXPECT_EQ(engine::RectTransform::Of(burst)->anchoredPosition,
+              engine::RectTransform::Of(Object("UpgradesView/LASERRow/0"))->anchoredPosition);
+    EXPECT_GT(engine::RectTransform::Of(burst)->sizeDelta.x,
+              engine::RectTransform::Of(Object("UpgradesView/LASERRow/0"))->sizeDelta.x);
+    engine.RunFor(game::UpgradeUnitsScript::kBurstSeconds + 0.1);
+    EXPECT_EQ(Object("UpgradesView/LASERRow/" + std::string(game::UpgradeUnitsScript::kBurstName)), nullptr);
+    EXPECT_EQ(Lit("UpgradesView/LASERRow"), "100000000") << "the light stays lit after its burst";
+
+    // 5 left: the next laser level is out of reach, and BUY says no by shaking, then rests where it was.
+    auto* buy = engine::RectTransform::Of(Object("UpgradesView/LASERRow/BuyButton"));
+    const glm::vec2 rest = buy->anchoredPosition;
+    Click("UpgradesView/LASERRow/BuyButton");
+    EXPECT_EQ(profile->MONEY, 5);
+    float reach = 0.0f;
+    for (int frame = 0; frame < 30; ++frame) {
+        reach = std::max(reach, std::abs(buy->anchoredPosition.x - rest.x));
+        EXPECT_EQ(buy->anchoredPosition.y, rest.y);
+        engine.Frame(1.0 / 60.0);
+    }
+    EXPECT_GT(reach, 4.0f);
+    EXPECT_EQ(buy->anchoredPosition, rest);
+    EXPECT_EQ(Object("UpgradesView/LASERRow/" + std::string(game::UpgradeUnitsScript::kBurstName)), nullptr)
+        << "a refusal lights nothing";
 }
 
 TEST(UpgradeScreen, ThePlayButtonShowsOnlyForAnOpenLevel) {
