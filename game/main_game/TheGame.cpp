@@ -400,8 +400,9 @@ void TheGame::WonRound() {
 }
 
 engine::Routine TheGame::ShowWinPopup(int reward, int incomeBonus) {
-    co_await engine::WaitSeconds{kPopupDelay};
+    // Timed at the win, before the wait for the popup.
     const float fightSeconds = fightStartedAt_ < 0.0f ? 0.0f : engine::Time::time() - fightStartedAt_;
+    co_await engine::WaitSeconds{kPopupDelay};
     Show(WinCanvas, true);
     ShowHud(false);
     co_await engine::WaitSeconds{kPopupTextDelay};

@@ -92,7 +92,8 @@ TEST_F(BackKey, OnTheWinPopupAndTheGameOverScreenItGoesToTheLevelSelection) {
         SCOPED_TRACE(name);
         SetUp();
         const engine::Ref<GameObject> panel = reach();
-        ASSERT_TRUE(RunUntil(*battle, [&] { return Shown(panel); }, 10.0));
+        ASSERT_TRUE(RunUntil(
+            *battle, [&] { return Shown(panel); }, 10.0));
         battle->RunFor(game::WinScript::kPressGuardSeconds);
         PressBack();
         EXPECT_EQ(SceneName(), "levelselectionworld1");
@@ -102,7 +103,8 @@ TEST_F(BackKey, OnTheWinPopupAndTheGameOverScreenItGoesToTheLevelSelection) {
 
 TEST_F(BackKey, TheWinPopupIgnoresAPressInItsFirstMoments) {
     game->WonRound();
-    ASSERT_TRUE(RunUntil(*battle, [&] { return Shown(game->WinCanvas); }, 10.0));
+    ASSERT_TRUE(RunUntil(
+        *battle, [&] { return Shown(game->WinCanvas); }, 10.0));
     auto* win = game->WinCanvas->GetComponent<game::WinScript>();
     GameObject* next = win->BackButton->gameObject();
 
