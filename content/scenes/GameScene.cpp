@@ -260,20 +260,28 @@ GameObject* BuildWinPopup(game::TheGame* game) {
     engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
     GameObject* panel =
-        MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 60.0f}, {940.0f, 1080.0f}})->gameObject();
+        MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 1320.0f}})->gameObject();
     MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 110.0f}}, "VICTORY", 84,
              palette::kAmber, engine::TextAnchor::MiddleCenter, true);
     MakeImage(panel, "Rule", {{0.5f, 1.0f}, {0.0f, -180.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
         ->raycastTarget = false;
-    engine::Text* text = MakeText(panel, "WinText", {{0.5f, 0.5f}, {0.0f, 60.0f}, {800.0f, 560.0f}}, "", 48,
+    engine::Text* text = MakeText(panel, "WinText", {{0.5f, 1.0f}, {0.0f, -480.0f}, {800.0f, 560.0f}}, "", 48,
                                   palette::kText, engine::TextAnchor::UpperLeft);
     text->lineSpacing = 1.15f;
-    MakeButton(panel, game::AutoPlayer::kContinueButton, {{0.5f, 0.0f}, {0.0f, 270.0f}, {640.0f, 140.0f}},
-               "CONTINUE", ButtonStyle::Primary, Call(game, &game::TheGame::ContinueToNextRound));
-    MakeButton(panel, "MainMenuButton", {{0.5f, 0.0f}, {0.0f, 110.0f}, {480.0f, 110.0f}}, "MAIN MENU",
-               ButtonStyle::Secondary, Call(game, &game::TheGame::OpenMainMenu));
+    engine::Text* summary = MakeText(panel, "Summary", {{0.5f, 0.0f}, {0.0f, 385.0f}, {840.0f, 60.0f}}, "",
+                                     34, palette::kTextDim);
+    summary->raycastTarget = false;
+    engine::Button* next =
+        MakeButton(panel, game::AutoPlayer::kContinueButton, {{0.5f, 0.0f}, {0.0f, 270.0f}, {640.0f, 140.0f}},
+                   "CONTINUE", ButtonStyle::Primary, Call(game, &game::TheGame::ContinueToNextRound));
+    engine::Button* menu =
+        MakeButton(panel, "MainMenuButton", {{0.5f, 0.0f}, {0.0f, 110.0f}, {480.0f, 110.0f}}, "MAIN MENU",
+                   ButtonStyle::Secondary, Call(game, &game::TheGame::OpenMainMenu));
     auto* win = canvas->AddComponent<game::WinScript>();
     win->WinText = text;
+    win->SummaryText = summary;
+    win->Buttons = {next, menu};
+    win->BackButton = next;
     return canvas;
 }
 
@@ -289,12 +297,13 @@ GameObject* BuildGameOverScreen(game::RewardedAdScript* ad) {
     MakeText(panel, "Subtitle", {{0.5f, 1.0f}, {0.0f, -230.0f}, {820.0f, 110.0f}},
              "Watch an advertisement to repair the hull and fight on.", 40, palette::kTextDim);
     engine::Button* reward = MakeButton(
-        panel, "RewardButton", {{0.5f, 1.0f}, {0.0f, -400.0f}, {720.0f, 150.0f}}, "WATCH AD & CONTINUE",
+        panel, "RewardButton", {{0.5f, 1.0f}, {0.0f, -400.0f}, {860.0f, 150.0f}}, "WATCH AD & CONTINUE",
         ButtonStyle::Primary, Call(ad, &game::RewardedAdScript::ShowRewardedAd));
     MakeButton(panel, game::AutoPlayer::kRetryButton, {{0.5f, 0.0f}, {0.0f, 430.0f}, {560.0f, 120.0f}},
                "RETRY", ButtonStyle::Secondary, Call(screen, &game::GameOverScript::Retry));
-    MakeButton(panel, "LevelSelectionButton", {{0.5f, 0.0f}, {0.0f, 280.0f}, {560.0f, 120.0f}}, "LEVELS",
-               ButtonStyle::Secondary, Call(screen, &game::GameOverScript::LoadLevelSelection));
+    screen->BackButton =
+        MakeButton(panel, "LevelSelectionButton", {{0.5f, 0.0f}, {0.0f, 280.0f}, {560.0f, 120.0f}}, "LEVELS",
+                   ButtonStyle::Secondary, Call(screen, &game::GameOverScript::LoadLevelSelection));
     MakeButton(panel, "MainMenuButton", {{0.5f, 0.0f}, {0.0f, 130.0f}, {560.0f, 120.0f}}, "MAIN MENU",
                ButtonStyle::Secondary, Call(screen, &game::GameOverScript::LoadMainMenu));
     screen->RewardButton = reward->gameObject();
@@ -410,6 +419,8 @@ void BuildScene() {
     game->GameOverCanvas = BuildGameOverScreen(ad);
     game->ResetGridButton = reset->gameObject();
     BuildPause(hud, game);
+    game->HudCanvases = {hud->GetComponent<engine::Canvas>(),
+                         GameObject::Find(names::kPlayerHealthBar)->GetComponent<engine::Canvas>()};
 
     const auto& settings = engine::Engine::Current().options().settings;
     if (settings.count("autoplay")) GameObject::Create("AutoPlayer")->AddComponent<game::AutoPlayer>();

@@ -4,6 +4,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/Button.hpp"
 
 #include "game/ads/RewardedAdScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
@@ -20,6 +22,11 @@ void GameOverScript::OnEnable() {
     // Asked once, as the screen appears; an advertisement that becomes ready later is not offered.
     bool available = RewardedAdScript && RewardedAdScript->IsRewardedAdAvailable();
     if (RewardButton) RewardButton->SetActive(available);
+}
+
+void GameOverScript::Update() {
+    if (BackButton && BackButton->interactable && engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        BackButton->Invoke();
 }
 
 void GameOverScript::LoadLevelSelection() {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
+#include "engine/input/Input.hpp"
 
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
@@ -30,7 +31,18 @@ void PauseScript::Start() {
     }
 }
 
-void PauseScript::Update() { Show(PauseButton, CanPause() && !engine::Engine::Current().paused()); }
+void PauseScript::Update() {
+    // The back key is read here, not by the battle, whose own update stands still while paused: one
+    // stray press only pauses, a second one leaves.
+    if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
+        if (PausePanel && PausePanel->activeSelf()) {
+            OpenMainMenu();
+            return;
+        }
+        Pause();
+    }
+    Show(PauseButton, CanPause() && !engine::Engine::Current().paused());
+}
 
 void PauseScript::OnDestroy() {
     engine::Engine::Current().ApplicationEvents.Remove(this, &PauseScript::onApplicationEvent);
@@ -53,6 +65,7 @@ void PauseScript::Pause() {
     engine.SetPaused(true);
     Show(PausePanel, true);
     Show(PauseButton, false);
+    theGame->ShowHud(false);
 }
 
 void PauseScript::Resume() {
@@ -60,6 +73,7 @@ void PauseScript::Resume() {
     engine::Engine::Current().SetPaused(false);
     Show(PausePanel, false);
     Show(PauseButton, CanPause());
+    if (theGame) theGame->ShowHud(true);
 }
 
 void PauseScript::OpenMainMenu() {

@@ -19,7 +19,9 @@ class TheGame;
 // itself when the window loses focus or the app goes to the background, but only while the round is
 // being played: not once it is won or lost. Leaving from the panel saves as a defeat does: the money and
 // statistics of the battle are kept, the level does not advance. It sits on its own object in the battle
-// scene and reads the battle controller to know whether the round is still on.
+// scene and reads the battle controller to know whether the round is still on; the battle's HUD hides
+// behind the panel. The back key (Escape, a phone's back button) pauses, and pressed again on the panel
+// acts as its MAIN MENU.
 class PauseScript : public engine::Component {
 public:
     // Set by the scene.
@@ -33,7 +35,7 @@ public:
     void Awake() override;
     // Hides the panel and finds the sound handler.
     void Start() override;
-    // Shows the pause button only while the round can be paused.
+    // Answers the back key; shows the pause button only while the round can be paused.
     void Update() override;
     // Stops listening.
     void OnDestroy() override;

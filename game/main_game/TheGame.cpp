@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include <fmt/format.h>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -13,6 +15,7 @@
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
 
 #include "game/Names.hpp"
@@ -55,6 +58,13 @@ constexpr float kPopupTextDelay = 1.0f;
 
 void Show(const Ref<GameObject>& object, bool visible) {
     if (object) object->SetActive(visible);
+}
+
+// The line under the win message: what the battle brought in, how many ships it cost them, how long.
+std::string WinSummary(int money, size_t enemies, float seconds) {
+    const int whole = std::max(0, int(seconds));
+    return fmt::format("${} collected  \u00b7  {} {} destroyed  \u00b7  {}:{:02}", money, enemies,
+                       enemies == 1 ? "ship" : "ships", whole / 60, whole % 60);
 }
 
 template <typename T>
@@ -107,8 +117,8 @@ void TheGame::Start() {
 void TheGame::Update() {
     if (playerData) setLabel(xpText_, names::kXpText, "XP " + std::to_string(playerData->experience));
 
-    // Development keys.
-    if (engine::Input::GetKey(engine::KeyCode::Escape)) engine::SceneManager::LoadScene("levelselection");
+    // Development keys. The back key belongs to the panels: the pause, the win popup and the game-over
+    // screen each read it.
     if (engine::Input::GetKeyUp("q")) {
         if (auto* bar = ComponentOf<HealthBarScript>(names::kPlayerHealthBar))
             bar->DecreaseHealth(bar->currentHealth);
@@ -200,6 +210,7 @@ void TheGame::EnemiesCreated() {
 }
 
 void TheGame::ReadyToStart() {
+    if (fightStartedAt_ < 0.0f) fightStartedAt_ = engine::Time::time();
     if (gameGrid) gameGrid->CreateGrid();
     selectSlot(0, nullptr);
     selectSlot(1, nullptr);
@@ -320,6 +331,7 @@ void TheGame::CollectMoney() {
     if (!playerData) return;
     if (ah) ah->playCoin();
     playerData->EarnMoney(1);
+    ++moneyCollected_;
     playerData->UpdateExperience();
     setLabel(moneyText_, names::kMoneyText, "$ " + std::to_string(playerData->MONEY));
 }
@@ -366,6 +378,7 @@ void TheGame::WonRound() {
         dying_ = false;
         cameraToLosePosition = false;
         Show(GameOverCanvas, false);
+        ShowHud(true);
     }
     dontReact = true;
     // A rebirth still on its way back (the reward came just before the boss's last explosion) is dropped:
@@ -392,13 +405,17 @@ void TheGame::WonRound() {
 }
 
 engine::Routine TheGame::ShowWinPopup(int reward, int incomeBonus) {
+    // Timed at the win, before the wait for the popup.
+    const float fightSeconds = fightStartedAt_ < 0.0f ? 0.0f : engine::Time::time() - fightStartedAt_;
     co_await engine::WaitSeconds{kPopupDelay};
     Show(WinCanvas, true);
+    ShowHud(false);
     co_await engine::WaitSeconds{kPopupTextDelay};
     if (!playerData || !levelsData) co_return;
     engine::Log("CURRENT WORLD is {}", playerData->CURRENT_WORLD);
     const EnemyClan& clan = levelsData->GetEnemyClan(playerData->CURRENT_WORLD);
-    const bool single = levelsData->GetEnemies(playerData->CURRENT_LEVEL - 1).size() == 1;
+    const size_t fleet = levelsData->GetEnemies(playerData->CURRENT_LEVEL - 1).size();
+    const bool single = fleet == 1;
     const std::string noun = single ? clan.Singular : clan.Plural;
     std::string message = "You successfully defeated the " + noun + "!\n\n$" + std::to_string(reward) +
                           " reward has been added to your account!";
@@ -410,7 +427,10 @@ engine::Routine TheGame::ShowWinPopup(int reward, int incomeBonus) {
     if (incomeBonus > 0)
         message += "\n\n$" + std::to_string(incomeBonus) + " income bonus has also been added.";
     if (WinCanvas) {
-        if (auto* win = WinCanvas->GetComponent<WinScript>()) win->UpdateWinText(message);
+        if (auto* win = WinCanvas->GetComponent<WinScript>()) {
+            win->UpdateWinText(message);
+            win->SetSummary(WinSummary(moneyCollected_, fleet, fightSeconds));
+        }
     }
 }
 
@@ -442,6 +462,7 @@ engine::Routine TheGame::waitBeforeEndScreen() {
         co_return;
     }
     Show(GameOverCanvas, true);
+    ShowHud(false);
     cameraToLosePosition = true;
 }
 
@@ -455,6 +476,7 @@ void TheGame::Rebirth() {
     engine::Log("REBIRTH");
     dying_ = false;
     Show(GameOverCanvas, false);
+    ShowHud(true);
     if (gameGrid) gameGrid->InstantDestroyAll();
     cameraToLosePosition = false;
     cameraToWinPosition = false;
@@ -464,6 +486,12 @@ void TheGame::Rebirth() {
 void TheGame::ContinueToNextRound() {
     const int world = playerData ? playerData->CURRENT_WORLD : 1;
     engine::SceneManager::LoadScene(LevelsDOScript::LevelSelectionScene(world));
+}
+
+void TheGame::ShowHud(bool visible) {
+    for (const Ref<engine::Canvas>& canvas : HudCanvases) {
+        if (canvas) canvas->SetEnabled(visible);
+    }
 }
 
 void TheGame::OpenMainMenu() { engine::SceneManager::LoadScene("mainmenu"); }

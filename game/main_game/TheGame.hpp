@@ -2,6 +2,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
@@ -13,6 +14,7 @@
 #include "engine/physics/Physics.hpp"
 
 namespace engine {
+class Canvas;
 class Collider;
 class GameObject;
 class Text;
@@ -42,6 +44,8 @@ public:
     engine::Ref<engine::GameObject> ResetGridButton;
     engine::Ref<engine::GameObject> GameOverCanvas;
     engine::Ref<engine::GameObject> WinCanvas;
+    // The HUD's canvases (money, XP, the buttons, the bars): hidden while a panel covers the battle.
+    std::vector<engine::Ref<engine::Canvas>> HudCanvases;
     engine::Ref<engine::GameObject> World1Decorations;
     engine::Ref<engine::GameObject> World2Decorations;
     engine::Ref<engine::GameObject> World3Decorations;
@@ -107,6 +111,8 @@ public:
     // The win popup's buttons.
     void ContinueToNextRound();
     void OpenMainMenu();
+    // Hides the HUD while a panel (pause, win, game over) covers the battle, and shows it again after.
+    void ShowHud(bool visible);
     // The board has settled: selection emptied, input open.
     void everythingOnPlace();
 
@@ -136,6 +142,9 @@ private:
     bool dying_ = false;
     engine::Ref<engine::Text> moneyText_;
     engine::Ref<engine::Text> xpText_;
+    // For the win popup's summary: coins collected in this battle and when the board first opened.
+    int moneyCollected_ = 0;
+    float fightStartedAt_ = -1.0f;
 };
 
 }  // namespace game

@@ -2,6 +2,9 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
 
 #include "game/Names.hpp"
@@ -23,6 +26,27 @@ void WinScript::Start() {
     if (engine::GameObject* handler = engine::GameObject::Find(names::kAudioHandler)) {
         ah = handler->GetComponent<AudioHandlerScript>();
     }
+}
+
+void WinScript::OnEnable() {
+    shownAt_ = engine::Time::time();
+    setButtonsAnswer(false);
+}
+
+void WinScript::Update() {
+    const bool answer = engine::Time::time() - shownAt_ >= kPressGuardSeconds;
+    setButtonsAnswer(answer);
+    if (answer && BackButton && engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackButton->Invoke();
+}
+
+void WinScript::setButtonsAnswer(bool answer) {
+    for (const engine::Ref<engine::Button>& button : Buttons) {
+        if (button) button->interactable = answer;
+    }
+}
+
+void WinScript::SetSummary(const std::string& text) {
+    if (SummaryText) SummaryText->text = text;
 }
 
 void WinScript::UpdateWinText(const std::string& text) {

@@ -16,6 +16,7 @@
 #include "game/level_selection/LevelSelectionScript.hpp"
 #include "game/main_game/AutoPlayer.hpp"
 #include "game/main_game/TheGame.hpp"
+#include "game/main_game/WinScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 
@@ -137,6 +138,8 @@ TEST_F(GameLoop, ANewPlayerWinsLevelOneThroughTheShopAndFindsLevelTwoOpen) {
     GameObject::Find("AutoPlayer")->SetActive(false);
     ASSERT_TRUE(RunUntil(
         *engine_, [&] { return Shown(game->WinCanvas); }, kSceneSeconds));
+    // The popup's buttons answer once it has been up a moment.
+    engine_->RunFor(game::WinScript::kPressGuardSeconds + 0.1);
     Click(game::AutoPlayer::kContinueButton);
 
     // Back in world 1, the level just won leads on to level 2, now open.

@@ -52,9 +52,13 @@ TEST(LevelSelectionScene, TheBattlesBackKeyOpensTheCurrentWorldAndOnlyAFreshPres
     engine::Engine engine{BattleOptions(BattleLaunch(12))};
     ASSERT_TRUE(OpenBattle(engine));
     engine.RunFrames(5);
+    // The back key leaves a battle for the level selection from its game-over screen.
+    Battle()->Died();
+    ASSERT_TRUE(RunUntil(
+        engine, [] { return Shown(Battle()->GameOverCanvas); }, 10.0));
     engine.input().KeyDown(KeyCode::Escape);
     engine.RunFrames(3);
-    ASSERT_EQ(engine.activeScene().name(), "levelselection");
+    ASSERT_EQ(engine.activeScene().name(), "levelselectionworld2");
     ASSERT_NE(Screen(), nullptr);
     EXPECT_EQ(Screen()->WORLD, 2);
     // Level 12 is not open on the battle's fresh profile: the world's newest open level is selected.
@@ -62,7 +66,7 @@ TEST(LevelSelectionScene, TheBattlesBackKeyOpensTheCurrentWorldAndOnlyAFreshPres
     EXPECT_NE(GameObject::Find("Fighter 0 Level 10"), nullptr) << "world 2's levels";
 
     engine.RunFrames(30);  // the key that left the battle is still held
-    EXPECT_EQ(engine.activeScene().name(), "levelselection");
+    EXPECT_EQ(engine.activeScene().name(), "levelselectionworld2");
     engine.input().KeyUp(KeyCode::Escape);
     engine.RunFrames(2);
     engine.input().KeyDown(KeyCode::Escape);

@@ -3,7 +3,8 @@
 // else. Worked out headless from the laid-out rectangles, as drawn: a label's is its block of text where
 // its alignment puts it in its rectangle (a label may overflow its rectangle), a picture's is its
 // rectangle. A popup or overlay lies over the view by design, so it is checked on its own; a shade or
-// backdrop over the whole screen is no element; the parts of one button belong together.
+// backdrop over the whole screen is no element; the parts of one button belong together. A button's label
+// stays inside its face, clear of the rounded ends.
 
 #include <algorithm>
 #include <ostream>
@@ -22,12 +23,16 @@
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 
+#include "game/main_game/PauseScript.hpp"
+#include "game/main_game/TheGame.hpp"
+#include "game/main_game/WinScript.hpp"
 #include "game/main_menu/MainMenuScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 
 #include "content/Content.hpp"
 #include "content/scenes/StartupScene.hpp"
+#include "content/scenes/UiKit.hpp"
 
 #include "tests/support/Battle.hpp"
 #include "tests/support/Headless.hpp"
@@ -155,11 +160,41 @@ std::vector<std::string> Overlaps(engine::Engine& engine) {
     return found;
 }
 
+// Every button label wider than its face allows: a label must leave a quarter of the button's height
+// clear at each end, where the face's rounded ends curve in.
+std::vector<std::string> LabelsWiderThanTheirButtons(engine::Engine& engine) {
+    const std::vector<Shown> shown = ShownElements(engine);
+    std::vector<std::string> found;
+    for (const Shown& label : shown) {
+        if (!label.button || label.object == label.button || !label.object->GetComponent<engine::Text>())
+            continue;
+        auto face = std::find_if(shown.begin(), shown.end(),
+                                 [&](const Shown& s) { return s.object == label.button; });
+        if (face == shown.end()) continue;
+        const float room = face->box.Size().x - 0.5f * face->box.Size().y;
+        if (label.box.Size().x <= room + 1.0f) continue;
+        std::ostringstream line;
+        line << label.path << " is " << label.box.Size().x << " px wide, its button has room for " << room;
+        found.push_back(line.str());
+    }
+    return found;
+}
+
+// Whether any part of the battle's HUD shows.
+bool HudShows(engine::Engine& engine, const game::TheGame& game) {
+    const std::vector<Shown> shown = ShownElements(engine);
+    return std::any_of(shown.begin(), shown.end(), [&](const Shown& s) {
+        return std::any_of(game.HudCanvases.begin(), game.HudCanvases.end(), [&](const auto& canvas) {
+            return canvas && NearestWith<engine::Canvas>(s.object) == canvas->gameObject();
+        });
+    });
+}
+
 struct WindowShape {
     const char* name;
     int width, height;
 };
-constexpr WindowShape kShapes[] = {{"540x960", 540, 960}, {"960x540", 960, 540}};
+constexpr WindowShape kShapes[] = {{"540x960", 540, 960}, {"1080x1920", 1080, 1920}, {"960x540", 960, 540}};
 void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.name; }
 
 // A profile some way into the game, so the screens show their fuller states.
@@ -189,8 +224,11 @@ protected:
         engine.RunFor(settleSeconds);
     }
 
-    void ExpectNoOverlaps(const std::string& view) {
-        for (const std::string& overlap : Overlaps(engine)) ADD_FAILURE() << view << ": " << overlap;
+    void ExpectNoOverlaps(const std::string& view) { ExpectNoOverlaps(engine, view); }
+    static void ExpectNoOverlaps(engine::Engine& on, const std::string& view) {
+        for (const std::string& overlap : Overlaps(on)) ADD_FAILURE() << view << ": " << overlap;
+        for (const std::string& label : LabelsWiderThanTheirButtons(on))
+            ADD_FAILURE() << view << ": " << label;
     }
 
     engine::Engine engine{HeadlessOptions()};
@@ -240,7 +278,51 @@ TEST_P(ScreenLayout, TheBattlesHudOverlapsNowhere) {
     battle.SetWindowSize(GetParam().width, GetParam().height);
     ASSERT_TRUE(OpenBattle(battle));
     ASSERT_TRUE(RunUntil(battle, BoardReady, 10.0));
-    for (const std::string& overlap : Overlaps(battle)) ADD_FAILURE() << "battle: " << overlap;
+    ExpectNoOverlaps(battle, "battle");
+}
+
+TEST_P(ScreenLayout, TheBattlesPanelsOverlapNowhereAndHideTheHud) {
+    auto open = [&](engine::Engine& battle) {
+        battle.SetWindowSize(GetParam().width, GetParam().height);
+        ASSERT_TRUE(OpenBattle(battle));
+        ASSERT_TRUE(RunUntil(battle, BoardReady, 10.0));
+    };
+    {
+        engine::Engine battle(BattleOptions(BattleLaunch(1)));
+        ASSERT_NO_FATAL_FAILURE(open(battle));
+        game::TheGame& game = *Battle();
+        auto* pause = GameObject::Find("Pause")->GetComponent<game::PauseScript>();
+        pause->Pause();
+        battle.RunFrames(2);
+        ExpectNoOverlaps(battle, "pause");
+        EXPECT_FALSE(HudShows(battle, game)) << "pause";
+        pause->Resume();
+        battle.RunFrames(2);
+        EXPECT_TRUE(HudShows(battle, game)) << "resumed";
+
+        // With the advertisement on offer, the screen shows all it can.
+        game.Died();
+        ASSERT_TRUE(RunUntil(
+            battle, [&] { return testing_support::Shown(game.GameOverCanvas); }, 10.0));
+        battle.RunFrames(2);
+        ExpectNoOverlaps(battle, "game over");
+        EXPECT_FALSE(HudShows(battle, game)) << "game over";
+        game.Rebirth();
+        battle.RunFrames(2);
+        EXPECT_TRUE(HudShows(battle, game)) << "rebirth";
+    }
+    // The longest message: a boss's clan named, and an income bonus.
+    engine::Engine battle(BattleOptions(BattleLaunch(10)));
+    ASSERT_NO_FATAL_FAILURE(open(battle));
+    game::TheGame& game = *Battle();
+    game.playerData->INCOME_UPGRADE_LEVEL = 5;
+    game.WonRound();
+    auto* win = game.WinCanvas->GetComponent<game::WinScript>();
+    ASSERT_TRUE(RunUntil(
+        battle, [&] { return win->MessageTyped(); }, 20.0));
+    ASSERT_NE(win->winString.find("Boss"), std::string::npos);
+    ExpectNoOverlaps(battle, "win popup");
+    EXPECT_FALSE(HudShows(battle, game)) << "win popup";
 }
 
 INSTANTIATE_TEST_SUITE_P(WindowShapes, ScreenLayout, ::testing::ValuesIn(kShapes),
@@ -259,4 +341,22 @@ TEST(ScreenLayoutCheck, FindsThePlayButtonOverTheTaglineWhenTheMenuFillsALandsca
         return overlap.find("Tagline") != std::string::npos &&
                overlap.find("PlayButton") != std::string::npos;
     })) << ::testing::PrintToString(overlaps);
+}
+
+// The label check itself: a button whose label runs past its face is found.
+TEST(ScreenLayoutCheck, FindsALabelWiderThanItsButton) {
+    engine::Engine engine(HeadlessOptions());
+    engine.SetWindowSize(540, 960);
+    engine.RegisterScene("buttons", [] {
+        GameObject* canvas = content::ui::MakeCanvas("Canvas");
+        content::ui::MakeButton(canvas, "Fits", {{0.5f, 0.5f}, {0.0f, 200.0f}, {600.0f, 120.0f}}, "RETRY",
+                                content::ui::ButtonStyle::Secondary, [] {});
+        content::ui::MakeButton(canvas, "TooLong", {{0.5f, 0.5f}, {0.0f, -200.0f}, {600.0f, 120.0f}},
+                                "WATCH THE WHOLE AD & CONTINUE", content::ui::ButtonStyle::Primary, [] {});
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("buttons"));
+    engine.RunFrames(2);
+    const std::vector<std::string> found = LabelsWiderThanTheirButtons(engine);
+    ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
+    EXPECT_NE(found[0].find("TooLong"), std::string::npos) << found[0];
 }
