@@ -84,7 +84,9 @@ void BuildWall() {
     auto* camera = GameObject::Create("Camera")->AddComponent<engine::Camera>();
     camera->isMain = true;
     auto mesh = std::make_shared<engine::Mesh>();
-    mesh->vertices = {{-100.0f, -100.0f, 10.0f}, {100.0f, -100.0f, 10.0f}, {100.0f, 100.0f, 10.0f},
+    mesh->vertices = {{-100.0f, -100.0f, 10.0f},
+                      {100.0f, -100.0f, 10.0f},
+                      {100.0f, 100.0f, 10.0f},
                       {-100.0f, 100.0f, 10.0f}};
     mesh->subMeshes = {{0, 1, 2, 0, 2, 3}};
     mesh->RecalculateNormals();

@@ -867,13 +867,28 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     glEnable(GL_DEPTH_TEST);
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
-    // Opaque surfaces fading at the area's edges blend over the sky drawn before them.
-    if (edgeFade != kNoEdgeFade) {
-        glEnable(GL_BLEND);
+    glDisable(GL_BLEND);
+    // Opaque surfaces reaching into the fade at the area's edges blend over the sky drawn before them.
+    // Blending costs a software rasteriser a read of every pixel, so only those are blended: a renderer
+    // wholly on the inner side of the planes where the fade begins is drawn as before.
+    const bool fading = edgeFade != kNoEdgeFade;
+    glm::vec4 fadeStarts[2]{};
+    if (fading) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    } else {
-        glDisable(GL_BLEND);
+        // Where the fade begins in the camera's clip space, x = k w on the right and -x = k w on the left.
+        const float k = 1.0f - 2.0f / (edgeFade.z * float(area.width));
+        const glm::mat4 t = glm::transpose(cameraViewProjection);
+        for (int side = 0; side < 2; ++side) {
+            const glm::vec4 plane = (side == 0 ? t[0] : -t[0]) - k * t[3];
+            fadeStarts[side] = plane / glm::length(glm::vec3(plane));
+        }
     }
+    auto reachesFade = [&](const MeshDraw& d) {
+        for (const glm::vec4& plane : fadeStarts) {
+            if (glm::dot(glm::vec3(plane), d.centre) + plane.w > -d.radius) return true;
+        }
+        return false;
+    };
 
     struct Opaque {
         float depth;
@@ -940,7 +955,18 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
         return std::tie(a.depth, a.material, a.subMesh) < std::tie(b.depth, b.material, b.subMesh);
     });
-    for (const Opaque& o : opaque) DrawSubMesh(*o.draw, o.subMesh, o.material);
+    int blendState = 0;
+    for (const Opaque& o : opaque) {
+        if (fading && int(reachesFade(*o.draw)) != blendState) {
+            blendState ^= 1;
+            if (blendState) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
+        DrawSubMesh(*o.draw, o.subMesh, o.material);
+    }
 
     // Transparent: back to front, blended, testing depth without writing it.
     std::stable_sort(transparent.begin(), transparent.end(),
