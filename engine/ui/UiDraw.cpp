@@ -10,6 +10,18 @@
 
 namespace engine {
 
+namespace {
+
+// Whether a quad is a plain colour with square corners over all of a screen-space canvas `screen`
+// pixels wide and high (half a pixel of rounding either way).
+bool IsVeil(const UiQuad& quad, const glm::vec2& screen) {
+    if (quad.texture || quad.renderTexture || quad.cornerRadius > 0.0f) return false;
+    return glm::all(glm::lessThanEqual(quad.min, glm::vec2(0.5f))) &&
+           glm::all(glm::greaterThanEqual(quad.max, screen - 0.5f));
+}
+
+}  // namespace
+
 std::vector<UiBatch> CollectUi(Engine& engine) {
     std::vector<Canvas::Layer> layers = Canvas::Gather(engine);
 
@@ -33,12 +45,18 @@ std::vector<UiBatch> CollectUi(Engine& engine) {
         if (batch.worldSpace) batch.canvasToWorld = canvas->rootCanvas()->canvasToWorld();
         batch.sortingOrder = canvas->renderOrder();
         float pixelScale = canvas->scaleFactor();
+        const glm::vec2 screen(engine.screenWidth(), engine.screenHeight());
         for (const auto& element : layer.elements) {
             for (Graphic* g : element.object->GetComponents<Graphic>()) {
                 if (!g->enabled()) continue;
                 auto tint = tints.find(g);
+                const size_t first = batch.quads.size();
                 g->AppendQuads(element.drawn, pixelScale,
                                tint == tints.end() ? glm::vec4(1.0f) : tint->second, batch.quads);
+                if (batch.worldSpace) continue;
+                for (size_t q = first; q < batch.quads.size(); ++q) {
+                    batch.quads[q].fillsWindow = IsVeil(batch.quads[q], screen);
+                }
             }
         }
         batches.push_back(std::move(batch));

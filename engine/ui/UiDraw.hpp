@@ -29,6 +29,9 @@ struct UiQuad {
     // GL row. The default shows the whole picture upright.
     glm::vec4 uv{0.0f, 0.0f, 1.0f, 1.0f};
     float cornerRadius = 0.0f;  // in the batch's units, like min and max; 0 for square corners
+    // A veil: a plain colour over the whole of a screen-space canvas (a panel's dimming). The renderer
+    // spreads it over the whole window, past the game area's sides.
+    bool fillsWindow = false;
 };
 
 // What one canvas draws this frame, in order (later quads over earlier ones).
@@ -42,8 +45,8 @@ struct UiBatch {
 
 // Every visible canvas's quads: world-space canvases first, in hierarchy order, then screen-space canvases
 // in increasing sorting order (hierarchy order on a tie). The renderer draws world-space batches with the
-// scene and screen-space ones over it, in the order given. Text is rasterised here when it changed, so
-// call it once per drawn frame.
+// scene and screen-space ones over it, in the order given. Veils are marked (UiQuad::fillsWindow). Text is
+// rasterised here when it changed, so call it once per drawn frame.
 std::vector<UiBatch> CollectUi(Engine& engine);
 
 }  // namespace engine

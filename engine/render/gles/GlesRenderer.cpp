@@ -43,6 +43,12 @@ constexpr int kMaxPointLights = 16;
 constexpr int kUiLayer = 5;
 // Caches drop what nobody holds any more this often (in frames).
 constexpr int64_t kSweepInterval = 240;
+// In a window with sides, the scene fades out over this share of the game area's width at its left and
+// right edges instead of ending in a cut: about 24 pixels in a 1080-high window, narrow enough to stay
+// clear of the board's outer column and the formation's outer ships, wide enough to read as an edge.
+constexpr float kEdgeFadeShare = 0.04f;
+// The fade uniform of a picture with no fade: its edges lie far outside any target.
+constexpr glm::vec3 kNoEdgeFade{-1.0e6f, 1.0e6f, 1.0f};
 
 // Meshes, particles and lines share one vertex layout.
 struct SurfaceVertex {
@@ -151,7 +157,7 @@ struct StreamBuffer {
 struct SurfaceUniforms {
     GLint model, normalMatrix, viewProjection, uvTransform, color, emission, shininess, specularStrength, eye,
         ambient, exposure, directionalCount, directionalDirection, directionalRadiance, pointCount,
-        pointPositionRange, pointRadiance;
+        pointPositionRange, pointRadiance, edgeFade, opaque;
 };
 
 // The switches of the surface shaders: one program for each combination.
@@ -196,7 +202,7 @@ struct GlesRenderer::Impl {
     SurfaceVariant variants[kSurfaceVariants];
     SurfaceVariant* current = nullptr;  // the surface program in use, nullptr after another program
     GlesProgram ui;
-    GLint uiMatrix = -1, uiTexture = -1;
+    GLint uiMatrix = -1, uiTexture = -1, uiEdgeFade = -1;
     gles::Starfield starfield;
     GLuint white = 0;
     StreamBuffer particleStream, lineStream, uiStream;
@@ -227,6 +233,8 @@ struct GlesRenderer::Impl {
     glm::vec3 directionalDirections[kMaxDirectionalLights]{}, directionalRadiance[kMaxDirectionalLights]{};
     glm::vec3 ambient{0.0f};
     float exposure = 1.0f;
+    // The camera's fade at the game area's edges (kNoEdgeFade when it has none).
+    glm::vec3 edgeFade = kNoEdgeFade;
     std::vector<PointLight> cameraLights;
     std::vector<int> selected;
 
@@ -246,6 +254,8 @@ struct GlesRenderer::Impl {
     void Sweep();
     // Confines drawing to the game area when drawing to the screen; a picture's target gets all of it.
     void ConfineToArea(bool onScreen);
+    // The fade at the game area's edges for a camera drawing to the screen: only a window with sides has one.
+    glm::vec3 EdgeFade(bool onScreen) const;
 
     void DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi,
                     float time, int screenWidth, int screenHeight);
@@ -291,12 +301,15 @@ bool GlesRenderer::Impl::Build(std::string* error) {
                u("uDirectionalRadiance"),
                u("uPointCount"),
                u("uPointPositionRange"),
-               u("uPointRadiance")};
+               u("uPointRadiance"),
+               u("uEdgeFade"),
+               u("uOpaque")};
     }
     if (!ui.Build("ui", gles::kUiVertex, gles::kUiFragment, error)) return false;
     if (!starfield.Build(error)) return false;
     uiMatrix = ui.Uniform("uMatrix");
     uiTexture = ui.Uniform("uTexture");
+    uiEdgeFade = ui.Uniform("uEdgeFade");
 
     const uint8_t pixel[4] = {255, 255, 255, 255};
     glGenTextures(1, &white);
@@ -524,6 +537,7 @@ void GlesRenderer::Impl::UseVariant(int features) {
     if (v.cameraPass == cameraPass) return;
     v.cameraPass = cameraPass;
     glUniformMatrix4fv(v.u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform3fv(v.u.edgeFade, 1, &edgeFade[0]);
     if (!v.lit) return;
     v.lightsValid = false;
     glUniform1i(v.u.directionalCount, directionalCount);
@@ -570,6 +584,8 @@ void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
     const SurfaceUniforms& u = current->u;
     glUniform4fv(u.color, 1, &m->color[0]);
     glUniform3fv(u.emission, 1, &m->emission[0]);
+    // Only a fading opaque surface is blended, and then only the fade may show what lies behind it.
+    glUniform1f(u.opaque, !m->transparent() && edgeFade != kNoEdgeFade ? 1.0f : 0.0f);
     glm::vec4 uv(m->textureScale, m->textureOffset);
     glUniform4fv(u.uvTransform, 1, &uv[0]);
     if (current->lit) {
@@ -703,6 +719,7 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
                                 bool worldSpace) {
     ui.Use();
     glUniform1i(uiTexture, 0);
+    glUniform3fv(uiEdgeFade, 1, worldSpace ? &edgeFade[0] : &kNoEdgeFade[0]);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_CULL_FACE);
     cullState = 0;
@@ -721,22 +738,37 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
                 v0 = 1.0f - v0;
                 v1 = 1.0f - v1;
             }
+            glm::vec2 min = quad.min, max = quad.max;
+            if (quad.fillsWindow && !worldSpace) {
+                // Screen-space batches count pixels from the game area's lower left.
+                min = -glm::vec2(area.x, area.y);
+                max = min + glm::vec2(windowWidth, windowHeight);
+            }
             UiVertex* v = &uiScratch[q * 4];
-            v[0] = {{quad.min.x, quad.min.y, 0.0f}, {quad.uv.x, v0}, quad.color, {-half.x, -half.y}, shape};
-            v[1] = {{quad.max.x, quad.min.y, 0.0f}, {quad.uv.z, v0}, quad.color, {half.x, -half.y}, shape};
-            v[2] = {{quad.max.x, quad.max.y, 0.0f}, {quad.uv.z, v1}, quad.color, {half.x, half.y}, shape};
-            v[3] = {{quad.min.x, quad.max.y, 0.0f}, {quad.uv.x, v1}, quad.color, {-half.x, half.y}, shape};
+            v[0] = {{min.x, min.y, 0.0f}, {quad.uv.x, v0}, quad.color, {-half.x, -half.y}, shape};
+            v[1] = {{max.x, min.y, 0.0f}, {quad.uv.z, v0}, quad.color, {half.x, -half.y}, shape};
+            v[2] = {{max.x, max.y, 0.0f}, {quad.uv.z, v1}, quad.color, {half.x, half.y}, shape};
+            v[3] = {{min.x, max.y, 0.0f}, {quad.uv.x, v1}, quad.color, {-half.x, half.y}, shape};
         }
         uiStream.Upload(uiScratch.data(), uiScratch.size() * sizeof(UiVertex));
         uiStream.EnsureQuads(batch->quads.size());
         boundVao = uiStream.vao;
         glm::mat4 matrix = worldSpace ? uiViewProjection * batch->canvasToWorld : uiViewProjection;
         glUniformMatrix4fv(uiMatrix, 1, GL_FALSE, &matrix[0][0]);
-        // One draw per run of quads that use the same picture.
+        // One draw per run of quads that use the same picture and the same bounds: the game area's
+        // scissor, or none for a quad over the whole window.
         size_t runStart = 0;
         GLuint runTexture = 0;
+        bool runFillsWindow = false;
         auto flush = [&](size_t end) {
             if (end == runStart) return;
+            if (!worldSpace) {
+                if (runFillsWindow) {
+                    glDisable(GL_SCISSOR_TEST);
+                } else {
+                    glEnable(GL_SCISSOR_TEST);
+                }
+            }
             glBindTexture(GL_TEXTURE_2D, runTexture);
             glDrawElements(GL_TRIANGLES, GLsizei((end - runStart) * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(runStart * 6 * sizeof(uint32_t)));
@@ -746,12 +778,15 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
             const UiQuad& quad = batch->quads[q];
             GLuint texture =
                 quad.renderTexture ? TargetFor(quad.renderTexture)->color : TextureFor(quad.texture);
+            const bool fillsWindow = quad.fillsWindow && !worldSpace;
             if (q == 0) {
                 runTexture = texture;
-            } else if (texture != runTexture) {
+                runFillsWindow = fillsWindow;
+            } else if (texture != runTexture || fillsWindow != runFillsWindow) {
                 flush(q);
                 runStart = q;
                 runTexture = texture;
+                runFillsWindow = fillsWindow;
             }
         }
         flush(batch->quads.size());
@@ -772,6 +807,12 @@ void GlesRenderer::Impl::ConfineToArea(bool onScreen) {
     glViewport(area.x, area.y, area.width, area.height);
     glScissor(area.x, area.y, area.width, area.height);
     glEnable(GL_SCISSOR_TEST);
+}
+
+glm::vec3 GlesRenderer::Impl::EdgeFade(bool onScreen) const {
+    if (!onScreen || area.width >= windowWidth) return kNoEdgeFade;
+    const float width = std::max(kEdgeFadeShare * float(area.width), 1.0f);
+    return {float(area.x), float(area.x + area.width), 1.0f / width};
 }
 
 void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
@@ -817,6 +858,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
         ++stats->drawCalls;
     }
 
+    edgeFade = EdgeFade(!camera.targetTexture);
     SetCamera(list, cameraViewProjection, cameraEye, RenderSettings::Current());
     boundVao = 0;
     cullState = -1;
@@ -826,6 +868,27 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    // Opaque surfaces reaching into the fade at the area's edges blend over the sky drawn before them.
+    // Blending costs a software rasteriser a read of every pixel, so only those are blended: a renderer
+    // wholly on the inner side of the planes where the fade begins is drawn as before.
+    const bool fading = edgeFade != kNoEdgeFade;
+    glm::vec4 fadeStarts[2]{};
+    if (fading) {
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        // Where the fade begins in the camera's clip space, x = k w on the right and -x = k w on the left.
+        const float k = 1.0f - 2.0f / (edgeFade.z * float(area.width));
+        const glm::mat4 t = glm::transpose(cameraViewProjection);
+        for (int side = 0; side < 2; ++side) {
+            const glm::vec4 plane = (side == 0 ? t[0] : -t[0]) - k * t[3];
+            fadeStarts[side] = plane / glm::length(glm::vec3(plane));
+        }
+    }
+    auto reachesFade = [&](const MeshDraw& d) {
+        for (const glm::vec4& plane : fadeStarts) {
+            if (glm::dot(glm::vec3(plane), d.centre) + plane.w > -d.radius) return true;
+        }
+        return false;
+    };
 
     struct Opaque {
         float depth;
@@ -892,7 +955,18 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
         return std::tie(a.depth, a.material, a.subMesh) < std::tie(b.depth, b.material, b.subMesh);
     });
-    for (const Opaque& o : opaque) DrawSubMesh(*o.draw, o.subMesh, o.material);
+    int blendState = 0;
+    for (const Opaque& o : opaque) {
+        if (fading && int(reachesFade(*o.draw)) != blendState) {
+            blendState ^= 1;
+            if (blendState) {
+                glEnable(GL_BLEND);
+            } else {
+                glDisable(GL_BLEND);
+            }
+        }
+        DrawSubMesh(*o.draw, o.subMesh, o.material);
+    }
 
     // Transparent: back to front, blended, testing depth without writing it.
     std::stable_sort(transparent.begin(), transparent.end(),
@@ -989,7 +1063,12 @@ void GlesRenderer::Render(Engine& engine) {
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     r.ConfineToArea(true);
     glDisable(GL_DEPTH_TEST);
-    glm::mat4 pixels = glm::ortho(0.0f, float(width), 0.0f, float(height), -1.0f, 1.0f);
+    // Screen-space UI is laid out in the game area, but a veil over it (a panel's dimming) spreads over the
+    // whole window: the viewport takes the window, the scissor keeps everything else in the area.
+    glViewport(0, 0, r.windowWidth, r.windowHeight);
+    const glm::vec2 low = -glm::vec2(r.area.x, r.area.y);
+    const glm::mat4 pixels =
+        glm::ortho(low.x, low.x + float(r.windowWidth), low.y, low.y + float(r.windowHeight), -1.0f, 1.0f);
     r.DrawUi(screenUi, pixels, false);
     glDisable(GL_SCISSOR_TEST);
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -9,6 +9,10 @@ namespace engine::gles {
 // these sources: LIT (shaded by the lights), TEXTURE (samples uTexture) and SOFT_DOT (a particle without a
 // texture: a round dot fading to its edge). A software rasteriser runs both sides of a branch on every
 // pixel, so what a surface does not use must not be in its program at all.
+//
+// uEdgeFade fades a surface out towards the left and right edges of the game area in a window with sides:
+// the area's left and right in window pixels and one over the width of the fade (see EdgeFade()). An opaque
+// surface (uOpaque 1) is drawn blended then, its alpha being the fade alone.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -52,6 +56,8 @@ in vec2 vUv;
 in vec4 vColor;
 uniform vec4 uColor;
 uniform vec3 uEmission;
+uniform vec3 uEdgeFade;
+uniform float uOpaque;
 #if TEXTURE
 uniform sampler2D uTexture;
 #endif
@@ -124,11 +130,14 @@ void main() {
 #else
     vec3 rgb = base.rgb + uEmission;
 #endif
-    fragColor = vec4(rgb, base.a);
+    float inside = min(gl_FragCoord.x - uEdgeFade.x, uEdgeFade.y - gl_FragCoord.x);
+    float fade = clamp(inside * uEdgeFade.z, 0.0, 1.0);
+    fragColor = vec4(rgb, mix(base.a, 1.0, uOpaque) * fade);
 }
 )";
 
-// UI quads: solid, textured or a camera's picture, with rounded corners from a signed distance.
+// UI quads: solid, textured or a camera's picture, with rounded corners from a signed distance. A
+// world-space canvas fades at the game area's edges like the surfaces around it (uEdgeFade as there).
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
@@ -156,9 +165,12 @@ in vec4 vColor;
 in vec2 vLocal;
 in vec3 vShape;
 uniform sampler2D uTexture;
+uniform vec3 uEdgeFade;
 out vec4 fragColor;
 void main() {
     vec4 c = vColor * texture(uTexture, vUv);
+    float inside = min(gl_FragCoord.x - uEdgeFade.x, uEdgeFade.y - gl_FragCoord.x);
+    c.a *= clamp(inside * uEdgeFade.z, 0.0, 1.0);
     if (vShape.z > 0.0) {
         float r = min(vShape.z, min(vShape.x, vShape.y));
         vec2 q = abs(vLocal) - vShape.xy + r;

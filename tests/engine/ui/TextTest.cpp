@@ -211,3 +211,29 @@ TEST_F(TextTest, MissingFontIsLoggedWithItsPathAndNothingIsDrawn) {
     MakeText("World", {400, 100});
     EXPECT_EQ(engine::CollectUi(engine).at(0).quads.size(), 1u);
 }
+
+TEST_F(TextTest, ALandscapeWindowSizesTypeByTheHeightOfItsGameArea) {
+    // Each label's texture against one rasterised at the pixel size it should take on screen: 540 x 960
+    // draws at half the canvas size, so twice that size there is the reference. A window with sides
+    // scales the canvas by its height alone, as a phone of the game area's shape would.
+    struct Case {
+        const char* name;
+        int windowWidth, windowHeight, fontSize, pixels;
+    };
+    const Case cases[] = {
+        {"full HD", 1920, 1080, 48, 27},        // 1080 / 1920 of the canvas size
+        {"a short window", 1280, 720, 64, 24},  // 720 / 1920
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        engine.SetWindowSize(c.windowWidth, c.windowHeight);
+        canvas = nullptr;
+        auto shown = MakeText("Level 3", {1000, 300}, c.fontSize)->texture();
+        engine.SetScreenSize(540, 960);
+        canvas = nullptr;
+        auto reference = MakeText("Level 3", {1000, 300}, 2 * c.pixels)->texture();
+        ASSERT_TRUE(shown && reference);
+        EXPECT_EQ(shown->height(), reference->height());
+        EXPECT_EQ(shown->width(), reference->width());
+    }
+}

@@ -150,3 +150,35 @@ TEST_F(CollectUiTest, ScaleAnimationsShrinkQuadsAboutThePivot) {
     EXPECT_EQ(quads[1].min, glm::vec2(300, 510));
     EXPECT_EQ(quads[1].max, glm::vec2(320, 530));
 }
+
+TEST_F(CollectUiTest, OnlyAPlainColourOverTheWholeScreenCanvasIsAVeilForTheWholeWindow) {
+    // A canvas 1080 x 1920 canvas pixels: the window (540 x 960) at the fixture's scale of 0.5.
+    struct Case {
+        const char* name;
+        glm::vec2 size;
+        bool textured, rounded, worldSpace, veil;
+    };
+    const Case cases[] = {
+        {"a panel's shade", {1080, 1920}, false, false, false, true},
+        {"a picture over all of it", {1080, 1920}, true, false, false, false},
+        {"rounded corners", {1080, 1920}, false, true, false, false},
+        {"a pixel short of the top", {1080, 1918}, false, false, false, false},
+        {"a world-space canvas", {1080, 1920}, false, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* canvas = MakeCanvas(c.name);
+        if (c.worldSpace) {
+            canvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
+            engine::RectTransform::Of(canvas->gameObject())->sizeDelta = {1080, 1920};
+        }
+        Image* image = MakeImage("Shade", canvas->transform(), {0, 0}, {0, 0}, c.size, 0.0f);
+        if (c.textured) image->texture = std::make_shared<engine::Texture2D>(4, 4);
+        if (c.rounded) image->cornerRadius = 20.0f;
+        auto batches = engine::CollectUi(engine);
+        ASSERT_EQ(batches.size(), 1u);
+        ASSERT_EQ(batches[0].quads.size(), 1u);
+        EXPECT_EQ(batches[0].quads[0].fillsWindow, c.veil);
+        GameObject::DestroyImmediate(canvas->gameObject());
+    }
+}
