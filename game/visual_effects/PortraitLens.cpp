@@ -11,7 +11,8 @@
 namespace game {
 
 float PortraitLens::FieldOfViewAt(float fieldOfView, float aspect) {
-    constexpr float kPortrait = float(engine::Engine::kAreaAspectWidth) / float(engine::Engine::kAreaAspectHeight);
+    constexpr float kPortrait =
+        float(engine::Engine::kAreaAspectWidth) / float(engine::Engine::kAreaAspectHeight);
     if (aspect <= 0.0f || aspect >= kPortrait) return fieldOfView;
     const float halfHeight = std::tan(glm::radians(fieldOfView) * 0.5f) * kPortrait / aspect;
     return glm::degrees(2.0f * std::atan(halfHeight));
@@ -22,7 +23,8 @@ void PortraitLens::Start() { apply(); }
 void PortraitLens::LateUpdate() { apply(); }
 
 void PortraitLens::apply() {
-    if (auto* camera = GetComponent<engine::Camera>()) camera->fieldOfView = FieldOfViewAt(fieldOfView, camera->aspect());
+    if (auto* camera = GetComponent<engine::Camera>())
+        camera->fieldOfView = FieldOfViewAt(fieldOfView, camera->aspect());
 }
 
 }  // namespace game
