@@ -39,6 +39,7 @@
 #include "game/visual_effects/BattleFeedback.hpp"
 #include "game/visual_effects/CockpitLight.hpp"
 #include "game/visual_effects/MeshSplitScript.hpp"
+#include "game/visual_effects/PortraitLens.hpp"
 #include "game/visual_effects/ShakeScript.hpp"
 
 #include "content/Content.hpp"
@@ -127,6 +128,13 @@ GameObject* MakeBar(GameObject* parent, const std::string& name, const ui::Place
     return bar;
 }
 
+// The hull bar's ends stay this far from the screen's sides, clear of the slot bars.
+constexpr float kHullBarInset = 255.0f;
+// A slot bar's charge pips: enough for the weapon whose shot takes the most charges.
+constexpr int kMostPips = 5;
+constexpr float kPipSize = 18.0f;
+constexpr float kPipPitch = 25.0f;
+
 game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     GameObject* ship = GameObject::Create(names::kPlayerShip);
     ship->transform()->localPosition = stage::kShipPosition;
@@ -183,7 +191,15 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     healthCanvas->transform()->SetParent(ship->transform(), false);
     GameObject* hullBar = MakeBar(healthCanvas, "Bar", {{0.5f, 0.5f}, {0.0f, 36.0f}, {560.0f, 40.0f}},
                                   {0.3f, 0.95f, 0.55f, 1.0f}, "HULL");
-    healthCanvas->AddComponent<game::HealthBarScript>();
+    // The hull bar spans the room the slot bars leave it, so a narrow (taller) screen keeps the three apart.
+    auto* hullRect = engine::RectTransform::Of(hullBar);
+    hullRect->anchorMin = {0.0f, 0.5f};
+    hullRect->anchorMax = {1.0f, 0.5f};
+    hullRect->sizeDelta = {-2.0f * kHullBarInset, 40.0f};
+    auto* health = healthCanvas->AddComponent<game::HealthBarScript>();
+    health->healthText = MakeText(hullBar, "HullText", {{1.0f, 1.0f}, {-80.0f, 26.0f}, {160.0f, 40.0f}}, "",
+                                  30, palette::kText, engine::TextAnchor::MiddleRight, true);
+    health->healthText->raycastTarget = false;
     auto* warning = ship->AddComponent<game::HullWarning>();
     warning->CockpitLight = light;
     warning->HullFill = hullBar->transform()
@@ -198,13 +214,27 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
         weaponSlot->slotID = slot;
         weaponSlot->ProjectileLaunchPosition =
             stage::ShipPoint(slot == 1 ? stage::kSlot1Launch : stage::kSlot2Launch);
-        const float side = slot == 1 ? -1.0f : 1.0f;
+        // Slot 1 keeps to the screen's left edge, slot 2 to its right, whatever the screen's width.
+        const float edge = slot == 1 ? 0.0f : 1.0f;
+        const float inwards = slot == 1 ? 1.0f : -1.0f;
+        const glm::vec4 tint = slot == 1 ? palette::kAccent : glm::vec4{0.95f, 0.45f, 1.0f, 1.0f};
         GameObject* bar = MakeBar(hud, "Slot" + std::to_string(slot) + "Bar",
-                                  {{0.5f, 0.5f}, {side * 410.0f, 36.0f}, {200.0f, 32.0f}},
-                                  slot == 1 ? palette::kAccent : glm::vec4{0.95f, 0.45f, 1.0f, 1.0f},
+                                  {{edge, 0.5f}, {inwards * 130.0f, 36.0f}, {200.0f, 32.0f}}, tint,
                                   "SLOT " + std::to_string(slot));
         auto* visualisation = bar->AddComponent<game::WeaponSlotVisualisation>();
         visualisation->slotID = slot;
+        visualisation->weaponSlot = weaponSlot;
+        visualisation->litPipColor = tint;
+        visualisation->unlitPipColor = {tint.r, tint.g, tint.b, 0.22f};
+        // The charge pips under the bar, from its outer end inwards.
+        for (int pip = 0; pip < kMostPips; ++pip) {
+            const float x = inwards * (kPipSize * 0.5f + float(pip) * kPipPitch);
+            engine::Image* image = MakeImage(
+                bar, "Pip" + std::to_string(pip + 1),
+                {{edge, 0.0f}, {x, -kPipSize * 0.5f - 8.0f}, glm::vec2(kPipSize)}, tint, kPipSize * 0.5f);
+            image->raycastTarget = false;
+            visualisation->pips.emplace_back(image);
+        }
         if (slot == 1) {
             player->weaponSlot1 = weaponSlot;
             player->slot1Visualisation = visualisation;
@@ -228,6 +258,9 @@ struct WorldLook {
 
 GameObject* BuildDecoration(int world, const WorldLook& look) {
     GameObject* root = GameObject::Create("World" + std::to_string(world) + "Decorations");
+    // Placed in the stage rig's space, so the scenery sits behind the fight as seen from the camera.
+    root->transform()->localPosition = stage::kRigPosition;
+    root->transform()->SetLocalEulerAngles({stage::kRigPitch, 0.0f, 0.0f});
     MeshBuilder planet;
     planet.SetColor(look.planet).SetSmooth(true).Sphere(content::Place({0.0f, 0.0f, 0.0f}), 1.0f, 48);
     if (look.ring) {
@@ -351,6 +384,7 @@ void BuildScene() {
     sky->cullingMask = 1 << stage::kSkyLayer;
     sky->farClipPlane = 3000.0f;
     sky->depth = 0;
+    skyObject->AddComponent<game::PortraitLens>()->fieldOfView = stage::kCameraFieldOfView;
 
     GameObject* cameraObject = GameObject::Create(names::kMainCamera);
     cameraObject->transform()->localPosition = stage::kCameraPosition;
@@ -362,6 +396,7 @@ void BuildScene() {
     camera->cullingMask = ~(1 << stage::kSkyLayer);
     camera->nearClipPlane = 0.2f;
     camera->depth = 1;
+    cameraObject->AddComponent<game::PortraitLens>()->fieldOfView = stage::kCameraFieldOfView;
     auto* grid = cameraObject->AddComponent<game::GameGrid>();
     cameraObject->AddComponent<game::ShakeScript>();
     auto* game = cameraObject->AddComponent<game::TheGame>();

@@ -93,8 +93,8 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     // The health bar floats above the hull: a dark back and the fill, whose x scale the ship sets.
     GameObject* bar = GameObject::Create("HealthBar", root->transform());
     bar->AddComponent<game::EnemyHealthScript>();
-    bar->transform()->localPosition = {0.0f, unit * 1.05f, 0.0f};
-    bar->transform()->localScale = {unit * 1.4f, unit * 0.09f, unit * 0.05f};
+    bar->transform()->localPosition = {0.0f, unit * 1.2f, 0.0f};
+    bar->transform()->localScale = {unit * 1.5f, unit * 0.3f, unit * 0.05f};
     auto back = std::make_shared<engine::Material>(engine::MaterialMode::Transparent, kBarBack);
     back->emission = glm::vec3(0.05f);
     MakeRenderer("Back", bar, UnitBox({0.0f, 0.0f, 0.0f}), {back})->transform()->localScale = {1.04f, 1.3f,

@@ -1,9 +1,11 @@
 #include "game/main_game/HealthBarScript.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <string_view>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/ui/Text.hpp"
 
 #include "game/Names.hpp"
 #include "game/main_game/TheGame.hpp"
@@ -18,6 +20,7 @@ constexpr float kHealthPerShieldLevel = 10.0f;
 constexpr float kNewProfileMaxHealth = 100.0f;
 // Every ten repair-tile levels add one more per cent of the maximum to a repair.
 constexpr int kRepairLevelsPerStep = 10;
+constexpr float kCaptionSlack = 1e-3f;
 
 engine::GameObject* FindDescendant(const engine::Transform* parent, std::string_view name) {
     for (engine::Transform* child : parent->children()) {
@@ -43,6 +46,7 @@ void HealthBarScript::Start() {
                                  : kNewProfileMaxHealth;
     // The bar keeps the scale the scene gave it until the first change.
     currentHealth = maxHealth;
+    if (healthText) healthText->text = HealthCaption();
 }
 
 void HealthBarScript::AddHealth() {
@@ -68,7 +72,15 @@ void HealthBarScript::DecreaseHealth(float power) {
 
 void HealthBarScript::RemoveAllHealth() { DecreaseHealth(currentHealth); }
 
+std::string HealthBarScript::HealthCaption() const {
+    // Rounded up, so a hull with a sliver left never reads 0; the small allowance keeps a sum of fractional
+    // repairs that lands a hair above a whole number on that number.
+    const long left = std::max(0L, std::lround(std::ceil(currentHealth - kCaptionSlack)));
+    return std::to_string(left) + " / " + std::to_string(std::lround(maxHealth));
+}
+
 void HealthBarScript::redraw() {
+    if (healthText) healthText->text = HealthCaption();
     if (!theScalingBar || maxHealth <= 0.0f) return;
     theScalingBar->transform()->localScale = {currentHealth / maxHealth, 1.0f, 1.0f};
 }

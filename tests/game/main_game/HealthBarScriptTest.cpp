@@ -1,4 +1,8 @@
+#include <functional>
+
 #include <gtest/gtest.h>
+
+#include "engine/ui/Text.hpp"
 
 #include "game/main_game/HealthBarScript.hpp"
 
@@ -16,9 +20,12 @@ protected:
         profile->SHIELD_UPGRADE_LEVEL = 3;
         // The scene's own scale of the bar, which stays until the first change.
         healthScalingBar->transform()->localScale = {0.5f, 1.0f, 1.0f};
+        healthBar->healthText = hullText =
+            Child(healthBar->gameObject(), "HullText")->AddComponent<engine::Text>();
         Step();
     }
     float barScale() const { return healthScalingBar->transform()->localScale.x; }
+    engine::Text* hullText = nullptr;
 };
 
 TEST_F(HealthBarScriptTest, ShieldLevelsRaiseTheMaximumAndTheStartingHealth) {
@@ -85,6 +92,36 @@ TEST_F(HealthBarScriptTest, RebirthRestoresTheMaximumOfTheBattlesStart) {
     // Alive again, so the next defeat is reported too.
     ship->GotHit(131.0f);
     EXPECT_EQ(game->died, 2);
+}
+
+TEST_F(HealthBarScriptTest, TheHullsNumberFollowsTheHull) {
+    EXPECT_EQ(hullText->text, "130 / 130") << "from the battle's start";
+    // What each change leaves the text showing: a part of a point left counts as a whole one until it
+    // is gone, and a repair that sums to a whole number shows that number.
+    struct Case {
+        const char* change;
+        std::function<void()> apply;
+        const char* shown;
+    };
+    const Case cases[] = {
+        {"a hit of 57.5", [&] { ship->GotHit(57.5f); }, "73 / 130"},
+        {"a hit of 0.5", [&] { ship->GotHit(0.5f); }, "72 / 130"},
+        {"a repair of 1.3", [&] { ship->AddHealth(); }, "74 / 130"},
+        {"nine repairs more",
+         [&] {
+             for (int i = 0; i < 9; ++i) ship->AddHealth();
+         },
+         "85 / 130"},
+        {"a hit leaving 0.4", [&] { ship->GotHit(ship->GetHealth() - 0.4f); }, "1 / 130"},
+        {"the killing hit", [&] { ship->GotHit(5.0f); }, "0 / 130"},
+        {"a rebirth", [&] { ship->Rebirth(); }, "130 / 130"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        c.apply();
+        EXPECT_EQ(hullText->text, c.shown);
+        EXPECT_EQ(healthBar->HealthCaption(), c.shown);
+    }
 }
 
 }  // namespace

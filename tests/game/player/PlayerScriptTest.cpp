@@ -1,9 +1,11 @@
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.hpp"
+#include "engine/ui/Image.hpp"
 
 #include "game/player/PlayerScript.hpp"
 
@@ -239,6 +241,56 @@ TEST_F(PlayerScriptTest, TheSlotBarFollowsTheWeaponsCharge) {
     EXPECT_FLOAT_EQ(fill(), 1.0f / 3.0f);
     // The other slot's bar is not touched.
     EXPECT_FLOAT_EQ(bar2->currentEnergy, 0.01f);
+}
+
+// A slot bar shows one pip per charge a shot of the slot's weapon takes and lights one per charge
+// collected; the row follows the weapon when the slot is filled anew.
+TEST_F(PlayerScriptTest, TheSlotsPipsCountTheWeaponsChargesAndLightAsItCharges) {
+    const glm::vec4 lit{0.2f, 0.8f, 1.0f, 1.0f}, unlit{0.2f, 0.8f, 1.0f, 0.2f};
+    bar1->weaponSlot = slot1;
+    bar1->litPipColor = lit;
+    bar1->unlitPipColor = unlit;
+    for (int i = 0; i < 5; ++i)
+        bar1->pips.emplace_back(Child(bar1->gameObject(), "Pip")->AddComponent<engine::Image>());
+    auto shown = [&] {
+        return int(std::count_if(bar1->pips.begin(), bar1->pips.end(),
+                                 [](const auto& pip) { return pip->gameObject()->activeSelf(); }));
+    };
+    auto litCount = [&] {
+        return int(std::count_if(bar1->pips.begin(), bar1->pips.end(), [&](const auto& pip) {
+            return pip->gameObject()->activeSelf() && pip->color == lit;
+        }));
+    };
+
+    struct Case {
+        WeaponType weapon;
+        int charges;
+    };
+    const Case cases[] = {{WeaponType::MISSILE, 5},
+                          {WeaponType::PLASMA_BEAM, 3},
+                          {WeaponType::ORANGE_BEAM, 5},
+                          {WeaponType::TURRET, 3},
+                          {WeaponType::RAILGUN, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(int(c.weapon));
+        game::Weapon* weapon = ArmSlot1(c.weapon);
+        ASSERT_NE(weapon, nullptr);
+        EXPECT_EQ(weapon->gridItemsRequiredToShoot, c.charges);
+        EXPECT_EQ(bar1->PipCount(), c.charges);
+        EXPECT_EQ(shown(), c.charges);
+        EXPECT_EQ(litCount(), 0);
+        // Charges with no enemy left wait in the weapon, one short of a shot.
+        ChargeSlot1(c.charges - 1, nullptr);
+        Step();
+        EXPECT_EQ(shown(), c.charges);
+        EXPECT_EQ(litCount(), c.charges - 1);
+    }
+    // The railgun is gone after its strike: its slot shows no pips.
+    TargetShip* enemy = Enemy("Enemy", {0.0f, 0.0f, 10.0f});
+    ChargeSlot1(1, enemy->gameObject());
+    Step(10);
+    ASSERT_FALSE(slot1->weaponInSlot);
+    EXPECT_EQ(shown(), 0);
 }
 
 TEST_F(PlayerScriptTest, TheRailgunsBarStaysEmptyAfterItsStrike) {
