@@ -24,7 +24,6 @@ const kButtons = {
     play: [0.5, 0.741], // main menu
     selectWorld: [0.5, 0.846], // world chooser
     upgrades: [0.26, 0.93], // level selection
-    previousLevel: [0.085, 0.846],
     startLevel: [0.5, 0.846],
     shopBack: [0.165, 0.051], // upgrade screen
     launch: [0.5, 0.92],
@@ -103,10 +102,8 @@ async function walkToLevelSelection(session) {
     await tapAndWait(session, 'selectWorld', kLevelSelection);
 }
 
-// From the level selection into the battle of world 1's first level, through the shop.
+// From the level selection, which opens a new profile on level 1, into that battle through the shop.
 async function walkIntoFirstBattle(session) {
-    await tapGame(session, ...kButtons.previousLevel);
-    await pause(kSettle);
     await tapAndWait(session, 'startLevel', kShop);
     await tapAndWait(session, 'launch', kBattle, 30000);
 }
