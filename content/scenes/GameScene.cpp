@@ -27,8 +27,10 @@
 #include "game/grid/GameGrid.hpp"
 #include "game/main_game/AutoPlayer.hpp"
 #include "game/main_game/BattleLooks.hpp"
+#include "game/main_game/FirstBattleGuide.hpp"
 #include "game/main_game/GameOverScript.hpp"
 #include "game/main_game/HealthBarScript.hpp"
+#include "game/main_game/MoveHint.hpp"
 #include "game/main_game/PauseScript.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/main_game/WinScript.hpp"
@@ -325,6 +327,99 @@ void BuildPause(GameObject* hud, game::TheGame* game) {
     pause->PausePanel = canvas;
 }
 
+// --- The first battle's lesson and the idle hint ---------------------------------------------------------
+
+// The guide's hand: a white glove with a cyan rim pointing up, built from rounded rectangles (each part
+// drawn once in the rim colour a little larger, then in white). Its pivot is the fingertip.
+GameObject* BuildGuideHand(GameObject* canvas) {
+    constexpr glm::vec2 kSize{150.0f, 230.0f};
+    constexpr float kRim = 5.0f;
+    GameObject* hand = MakeGroup(canvas, "GuideHand", {{0.0f, 0.0f}, {}, kSize});
+    engine::RectTransform::Of(hand)->pivot = {0.38f, 1.0f};
+    struct Part {
+        glm::vec2 centre;  // from the group's upper left, y down
+        glm::vec2 size;
+    };
+    constexpr Part kParts[] = {
+        {{57.0f, 58.0f}, {46.0f, 116.0f}},                                        // pointing finger
+        {{96.0f, 112.0f}, {36.0f, 62.0f}},                                        // folded fingers
+        {{126.0f, 122.0f}, {34.0f, 58.0f}}, {{82.0f, 158.0f}, {124.0f, 104.0f}},  // palm
+        {{24.0f, 146.0f}, {38.0f, 74.0f}},                                        // thumb
+    };
+    for (const glm::vec4& colour : {palette::kAccent, palette::kText}) {
+        const float grow = colour == palette::kAccent ? kRim * 2.0f : 0.0f;
+        for (const Part& part : kParts) {
+            const glm::vec2 size = part.size + grow;
+            MakeImage(hand, "Part", {{0.0f, 1.0f}, {part.centre.x, -part.centre.y}, size}, colour,
+                      std::min(size.x, size.y) * 0.5f)
+                ->raycastTarget = false;
+        }
+    }
+    MakeImage(hand, "Cuff", {{0.0f, 1.0f}, {84.0f, -218.0f}, {104.0f, 26.0f}}, palette::kAccent, 8.0f)
+        ->raycastTarget = false;
+    return hand;
+}
+
+// The legend under the board: each tile's mark in its colour and what it does, in one line.
+GameObject* BuildTileLegend(GameObject* canvas) {
+    struct Entry {
+        const char* mark;
+        glm::vec4 colour;
+        const char* caption;
+    };
+    const Entry kEntries[] = {
+        {"\u25c6", {1.0f, 0.36f, 0.36f, 1.0f}, "LASER fires"},
+        {"\u2b22", palette::kAccent, ""},
+        {"\u25a2", {0.95f, 0.45f, 1.0f, 1.0f}, "SLOT 1 / 2 charge weapons"},
+        {"\u25cf", palette::kAmber, "COIN money"},
+        {"\u271a", {0.3f, 0.95f, 0.55f, 1.0f}, "CROSS repair"},
+    };
+    // 24 canvas pixels are 12 on a 540 pixel wide screen: the smallest type the game shows.
+    constexpr int kFontSize = 24;
+    constexpr float kGap = 22.0f;
+    constexpr float kHeight = 54.0f;
+    GameObject* legend = MakeGroup(canvas, "TileLegend", {{0.5f, 0.0f}, {0.0f, 38.0f}, {1060.0f, kHeight}});
+    MakeImage(legend, "Back", {}, palette::kPanel, kHeight * 0.5f)->raycastTarget = false;
+    engine::RectTransform::Of(legend->transform()->Find("Back")->gameObject())->Stretch();
+    // Laid out from the left by the labels' own widths, then the whole row centred.
+    std::vector<std::pair<engine::Text*, float>> placed;
+    float x = 0.0f;
+    auto add = [&](const std::string& text, const glm::vec4& colour, bool bold) {
+        engine::Text* label = MakeText(legend, "Label", {{0.0f, 0.5f}, {}, {10.0f, kHeight}}, text, kFontSize,
+                                       colour, engine::TextAnchor::MiddleLeft, bold);
+        label->wrap = false;
+        label->raycastTarget = false;
+        const float width = label->preferredSize().x;
+        placed.emplace_back(label, x + width * 0.5f);
+        engine::RectTransform::Of(label->gameObject())->sizeDelta.x = width;
+        x += width;
+    };
+    for (const Entry& entry : kEntries) {
+        add(entry.mark, entry.colour, true);
+        x += 6.0f;
+        if (*entry.caption) {
+            add(entry.caption, palette::kTextDim, false);
+            x += kGap;
+        }
+    }
+    const float left = (1060.0f - (x - kGap)) * 0.5f;
+    for (auto [label, centre] : placed)
+        engine::RectTransform::Of(label->gameObject())->anchoredPosition.x = left + centre;
+    return legend;
+}
+
+void BuildGuide() {
+    GameObject* canvas = MakeCanvas("GuideCanvas", 2);
+    auto* guide = GameObject::Create("FirstBattleGuide")->AddComponent<game::FirstBattleGuide>();
+    guide->Legend = BuildTileLegend(canvas);
+    guide->Hand = BuildGuideHand(canvas);
+    engine::Text* tap = MakeText(canvas, "TapLabel", {{0.0f, 0.0f}, {}, {200.0f, 70.0f}}, "TAP", 52,
+                                 palette::kText, engine::TextAnchor::MiddleCenter, true);
+    tap->raycastTarget = false;
+    guide->TapLabel = tap->gameObject();
+    GameObject::Create("MoveHint")->AddComponent<game::MoveHint>();
+}
+
 // --- The scene -----------------------------------------------------------------------------------------
 
 void BuildScene() {
@@ -407,6 +502,8 @@ void BuildScene() {
 
     const auto& settings = engine::Engine::Current().options().settings;
     if (settings.count("autoplay")) GameObject::Create("AutoPlayer")->AddComponent<game::AutoPlayer>();
+    // The autoplayer needs no lesson.
+    if (!settings.count("autoplay")) BuildGuide();
 }
 
 }  // namespace
