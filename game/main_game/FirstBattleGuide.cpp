@@ -51,7 +51,8 @@ void FirstBattleGuide::Start() {
     if (engine::GameObject* camera = engine::GameObject::Find(names::kMainCamera))
         game_ = camera->GetComponent<TheGame>();
     const PDOScript* profile = nullptr;
-    if (engine::GameObject* pdo = engine::GameObject::Find(names::kPDO)) profile = pdo->GetComponent<PDOScript>();
+    if (engine::GameObject* pdo = engine::GameObject::Find(names::kPDO))
+        profile = pdo->GetComponent<PDOScript>();
     teaching_ = !Taught(profile);
     Show(Legend, teaching_);
     Show(Hand, false);
@@ -90,7 +91,9 @@ void FirstBattleGuide::Update() {
 }
 
 void FirstBattleGuide::updateHand() {
-    const bool same = move_ && moveTiles_[0].get() == tileAt(move_->a) && moveTiles_[1].get() == tileAt(move_->b);
+    // A tile gone under the shown swap (a new board, a cascade) reads empty and asks for a new swap.
+    const bool same = move_ && moveTiles_[0] && moveTiles_[1] && moveTiles_[0].get() == tileAt(move_->a) &&
+                      moveTiles_[1].get() == tileAt(move_->b);
     if (!same) {
         const std::vector<BoardMove> moves = FindMoves(KindsOf(*game_->gameGrid));
         if (moves.empty()) {
@@ -102,6 +105,7 @@ void FirstBattleGuide::updateHand() {
         moveTiles_ = {tileAt(move_->a), tileAt(move_->b)};
         loop_ = 0.0f;
     }
+    if (!moveTiles_[0] || !moveTiles_[1]) return;
     loop_ = std::fmod(loop_ + HAND_LOOP_PER_FRAME * FrameScale(), 1.0f);
     const glm::vec3 from = moveTiles_[0]->transform()->position();
     const glm::vec3 to = moveTiles_[1]->transform()->position();
@@ -156,7 +160,8 @@ void FirstBattleGuide::updateTapLabel() {
     const float scale = canvas ? canvas->scaleFactor() : 1.0f;
     rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
     rect->anchoredPosition =
-        glm::vec2(camera->WorldToScreenPoint(special_->transform()->position())) / scale + glm::vec2(0, kTapLift);
+        glm::vec2(camera->WorldToScreenPoint(special_->transform()->position())) / scale +
+        glm::vec2(0, kTapLift);
     const float swell = 1.0f + kTapSwell * (0.5f + 0.5f * std::sin(pulse_));
     TapLabel->transform()->localScale = glm::vec3(swell, swell, 1.0f);
     Show(TapLabel, true);

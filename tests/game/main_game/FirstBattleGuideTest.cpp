@@ -90,8 +90,49 @@ TEST(FirstBattleGuide, HandDragsTheFirstTileOfARealSwapOntoTheSecond) {
         engine.Frame(1.0 / 60.0);
         if (!Shown(Guide()->Hand)) continue;
         const glm::vec2 tip = Fingertip();
-        const char at = glm::distance(tip, from) < cell * 0.1f ? 'a' : glm::distance(tip, to) < cell * 0.1f ? 'b' : 0;
+        const char at = glm::distance(tip, from) < cell * 0.1f ? 'a'
+                        : glm::distance(tip, to) < cell * 0.1f ? 'b'
+                                                               : 0;
         if (at && (visits.empty() || visits.back() != at)) visits.push_back(at);
     }
     EXPECT_NE(std::string(visits.begin(), visits.end()).find("aba"), std::string::npos);
+}
+
+TEST(FirstBattleGuide, FirstSpecialTilePulsesTapUntilTouched) {
+    TempDir folder;
+    const auto prefs = folder / "prefs.db";
+    // A taught profile: the label belongs to the special tile alone, whatever the lesson does.
+    StoreInts(prefs, {{game::FirstBattleGuide::kTaughtKey, 1}});
+    for (int battle = 0; battle < 2; ++battle) {
+        SCOPED_TRACE(battle == 0 ? "first special tile" : "a later battle");
+        engine::Engine engine{BattleOptions(BattleLaunch(1).Prefs(prefs))};
+        ASSERT_TRUE(OpenBattle(engine));
+        ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
+        game::TheGame* game = Battle();
+        // The smallest special tile: one of the board's tiles becomes one.
+        auto& special = game->gameGrid->ItemsMatrix[3][3];
+        special->ITEM_TYPE = 6;
+        engine.RunFrames(2);
+        auto* label = Guide()->TapLabel.get();
+        EXPECT_EQ(label->activeSelf(), battle == 0);
+        if (battle > 0) continue;
+
+        // It pulses over the tile.
+        auto* rect = engine::RectTransform::Of(label);
+        const glm::vec2 above = rect->anchoredPosition * rect->canvas()->scaleFactor();
+        EXPECT_NEAR(above.x, ScreenPointOf(*game, {3, 3}).x, 2.0f);
+        EXPECT_GT(above.y, ScreenPointOf(*game, {3, 3}).y);
+        float smallest = 10.0f, largest = 0.0f;
+        for (int frame = 0; frame < 60; ++frame) {
+            engine.Frame(1.0 / 60.0);
+            smallest = std::min(smallest, label->transform()->localScale.x);
+            largest = std::max(largest, label->transform()->localScale.x);
+        }
+        EXPECT_GT(largest - smallest, 0.1f);
+
+        engine.input().Click(ScreenPointOf(*game, {3, 3}));
+        engine.RunFrames(2);
+        EXPECT_FALSE(label->activeSelf());
+        EXPECT_EQ(StoredInt(prefs, game::FirstBattleGuide::kSpecialTaughtKey), 1);
+    }
 }
