@@ -1,6 +1,7 @@
 #include "content/scenes/GameScene.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -329,35 +331,52 @@ void BuildPause(GameObject* hud, game::TheGame* game) {
 
 // --- The first battle's lesson and the idle hint ---------------------------------------------------------
 
-// The guide's hand: a white glove with a cyan rim pointing up, built from rounded rectangles (each part
-// drawn once in the rim colour a little larger, then in white). Its pivot is the fingertip.
+// The guide's hand: one picture drawn here of a white glove with a cyan rim pointing up, its parts rounded
+// rectangles (a distance field, so the edges stay smooth at any size). Its pivot is the fingertip.
 GameObject* BuildGuideHand(GameObject* canvas) {
     constexpr glm::vec2 kSize{150.0f, 230.0f};
+    // The picture is drawn at twice the canvas size, for a sharp edge on a 1080 pixel wide screen.
+    constexpr int kDetail = 2;
     constexpr float kRim = 5.0f;
-    GameObject* hand = MakeGroup(canvas, "GuideHand", {{0.0f, 0.0f}, {}, kSize});
-    engine::RectTransform::Of(hand)->pivot = {0.38f, 1.0f};
     struct Part {
-        glm::vec2 centre;  // from the group's upper left, y down
+        glm::vec2 centre;  // canvas pixels from the picture's upper left, y down
         glm::vec2 size;
+        bool cuff;
     };
     constexpr Part kParts[] = {
-        {{57.0f, 58.0f}, {46.0f, 116.0f}},                                        // pointing finger
-        {{96.0f, 112.0f}, {36.0f, 62.0f}},                                        // folded fingers
-        {{126.0f, 122.0f}, {34.0f, 58.0f}}, {{82.0f, 158.0f}, {124.0f, 104.0f}},  // palm
-        {{24.0f, 146.0f}, {38.0f, 74.0f}},                                        // thumb
+        {{57.0f, 60.0f}, {46.0f, 108.0f}, false},  // pointing finger
+        {{96.0f, 114.0f}, {36.0f, 62.0f}, false},  // folded fingers
+        {{126.0f, 124.0f}, {34.0f, 58.0f}, false}, {{82.0f, 160.0f}, {124.0f, 100.0f}, false},  // palm
+        {{24.0f, 148.0f}, {38.0f, 74.0f}, false},                                               // thumb
+        {{84.0f, 214.0f}, {104.0f, 24.0f}, true},                                               // cuff
     };
-    for (const glm::vec4& colour : {palette::kAccent, palette::kText}) {
-        const float grow = colour == palette::kAccent ? kRim * 2.0f : 0.0f;
-        for (const Part& part : kParts) {
-            const glm::vec2 size = part.size + grow;
-            MakeImage(hand, "Part", {{0.0f, 1.0f}, {part.centre.x, -part.centre.y}, size}, colour,
-                      std::min(size.x, size.y) * 0.5f)
-                ->raycastTarget = false;
+    const int width = int(kSize.x) * kDetail, height = int(kSize.y) * kDetail;
+    auto picture = std::make_shared<engine::Texture2D>(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Row 0 is the picture's top.
+            const glm::vec2 p{(float(x) + 0.5f) / kDetail, (float(y) + 0.5f) / kDetail};
+            float glove = 1e9f, cuff = 1e9f;
+            for (const Part& part : kParts) {
+                const float radius = std::min(part.size.x, part.size.y) * (part.cuff ? 0.3f : 0.5f);
+                const glm::vec2 q = glm::abs(p - part.centre) - part.size * 0.5f + radius;
+                const float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+                (part.cuff ? cuff : glove) = std::min(part.cuff ? cuff : glove, d);
+            }
+            // White inside the glove, cyan in its rim and the cuff, a pixel of soft edge outside.
+            const float outer = std::min(glove - kRim, cuff);
+            const float white = std::clamp(0.5f - glove, 0.0f, 1.0f) * std::clamp(0.5f + cuff, 0.0f, 1.0f);
+            const glm::vec3 colour = glm::mix(glm::vec3(palette::kAccent), glm::vec3(palette::kText), white);
+            uint8_t* px = &picture->pixels[size_t(y * width + x) * 4];
+            for (int i = 0; i < 3; ++i) px[i] = uint8_t(std::lround(255.0f * colour[i]));
+            px[3] = uint8_t(std::lround(255.0f * std::clamp(0.5f - outer, 0.0f, 1.0f)));
         }
     }
-    MakeImage(hand, "Cuff", {{0.0f, 1.0f}, {84.0f, -218.0f}, {104.0f, 26.0f}}, palette::kAccent, 8.0f)
-        ->raycastTarget = false;
-    return hand;
+    engine::Image* hand = MakeImage(canvas, "GuideHand", {{0.0f, 0.0f}, {}, kSize}, glm::vec4(1.0f));
+    hand->texture = picture;
+    hand->raycastTarget = false;
+    engine::RectTransform::Of(hand->gameObject())->pivot = {0.38f, 1.0f};
+    return hand->gameObject();
 }
 
 // The legend under the board: each tile's mark in its colour and what it does, in one line.
