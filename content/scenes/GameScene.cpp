@@ -1,6 +1,7 @@
 #include "content/scenes/GameScene.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <memory>
 #include <string>
@@ -15,6 +16,7 @@
 #include "engine/render/MeshRenderer.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/RenderSettings.hpp"
+#include "engine/render/Texture.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -27,8 +29,10 @@
 #include "game/grid/GameGrid.hpp"
 #include "game/main_game/AutoPlayer.hpp"
 #include "game/main_game/BattleLooks.hpp"
+#include "game/main_game/FirstBattleGuide.hpp"
 #include "game/main_game/GameOverScript.hpp"
 #include "game/main_game/HealthBarScript.hpp"
+#include "game/main_game/MoveHint.hpp"
 #include "game/main_game/PauseScript.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/main_game/WinScript.hpp"
@@ -368,6 +372,116 @@ void BuildPause(GameObject* hud, game::TheGame* game) {
     pause->PausePanel = canvas;
 }
 
+// --- The first battle's lesson and the idle hint ---------------------------------------------------------
+
+// The guide's hand: one picture drawn here of a white glove with a cyan rim pointing up, its parts rounded
+// rectangles (a distance field, so the edges stay smooth at any size). Its pivot is the fingertip.
+GameObject* BuildGuideHand(GameObject* canvas) {
+    constexpr glm::vec2 kSize{150.0f, 230.0f};
+    // The picture is drawn at twice the canvas size, for a sharp edge on a 1080 pixel wide screen.
+    constexpr int kDetail = 2;
+    constexpr float kRim = 5.0f;
+    struct Part {
+        glm::vec2 centre;  // canvas pixels from the picture's upper left, y down
+        glm::vec2 size;
+        bool cuff;
+    };
+    constexpr Part kParts[] = {
+        {{57.0f, 60.0f}, {46.0f, 108.0f}, false},  // pointing finger
+        {{96.0f, 114.0f}, {36.0f, 62.0f}, false},  // folded fingers
+        {{126.0f, 124.0f}, {34.0f, 58.0f}, false}, {{82.0f, 160.0f}, {124.0f, 100.0f}, false},  // palm
+        {{24.0f, 148.0f}, {38.0f, 74.0f}, false},                                               // thumb
+        {{84.0f, 214.0f}, {104.0f, 24.0f}, true},                                               // cuff
+    };
+    const int width = int(kSize.x) * kDetail, height = int(kSize.y) * kDetail;
+    auto picture = std::make_shared<engine::Texture2D>(width, height);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // Row 0 is the picture's top.
+            const glm::vec2 p{(float(x) + 0.5f) / kDetail, (float(y) + 0.5f) / kDetail};
+            float glove = 1e9f, cuff = 1e9f;
+            for (const Part& part : kParts) {
+                const float radius = std::min(part.size.x, part.size.y) * (part.cuff ? 0.3f : 0.5f);
+                const glm::vec2 q = glm::abs(p - part.centre) - part.size * 0.5f + radius;
+                const float d = glm::length(glm::max(q, 0.0f)) + std::min(std::max(q.x, q.y), 0.0f) - radius;
+                (part.cuff ? cuff : glove) = std::min(part.cuff ? cuff : glove, d);
+            }
+            // White inside the glove, cyan in its rim and the cuff, a pixel of soft edge outside.
+            const float outer = std::min(glove - kRim, cuff);
+            const float white = std::clamp(0.5f - glove, 0.0f, 1.0f) * std::clamp(0.5f + cuff, 0.0f, 1.0f);
+            const glm::vec3 colour = glm::mix(glm::vec3(palette::kAccent), glm::vec3(palette::kText), white);
+            uint8_t* px = &picture->pixels[size_t(y * width + x) * 4];
+            for (int i = 0; i < 3; ++i) px[i] = uint8_t(std::lround(255.0f * colour[i]));
+            px[3] = uint8_t(std::lround(255.0f * std::clamp(0.5f - outer, 0.0f, 1.0f)));
+        }
+    }
+    engine::Image* hand = MakeImage(canvas, "GuideHand", {{0.0f, 0.0f}, {}, kSize}, glm::vec4(1.0f));
+    hand->texture = picture;
+    hand->raycastTarget = false;
+    engine::RectTransform::Of(hand->gameObject())->pivot = {0.38f, 1.0f};
+    return hand->gameObject();
+}
+
+// The legend under the board: each tile's mark in its colour and what it does, in one line.
+GameObject* BuildTileLegend(GameObject* canvas) {
+    struct Entry {
+        const char* mark;
+        glm::vec4 colour;
+        const char* caption;
+    };
+    const Entry kEntries[] = {
+        {"\u25c6", {1.0f, 0.36f, 0.36f, 1.0f}, "LASER fires"},
+        {"\u2b22", palette::kAccent, ""},
+        {"\u25a2", {0.95f, 0.45f, 1.0f, 1.0f}, "SLOT 1 / 2 charge weapons"},
+        {"\u25cf", palette::kAmber, "COIN money"},
+        {"\u271a", {0.3f, 0.95f, 0.55f, 1.0f}, "CROSS repair"},
+    };
+    // 24 canvas pixels are 12 on a 540 pixel wide screen: the smallest type the game shows.
+    constexpr int kFontSize = 24;
+    constexpr float kGap = 22.0f;
+    constexpr float kHeight = 54.0f;
+    GameObject* legend = MakeGroup(canvas, "TileLegend", {{0.5f, 0.0f}, {0.0f, 38.0f}, {1060.0f, kHeight}});
+    MakeImage(legend, "Back", {}, palette::kPanel, kHeight * 0.5f)->raycastTarget = false;
+    engine::RectTransform::Of(legend->transform()->Find("Back")->gameObject())->Stretch();
+    // Laid out from the left by the labels' own widths, then the whole row centred.
+    std::vector<std::pair<engine::Text*, float>> placed;
+    float x = 0.0f;
+    auto add = [&](const std::string& text, const glm::vec4& colour, bool bold) {
+        engine::Text* label = MakeText(legend, "Label", {{0.0f, 0.5f}, {}, {10.0f, kHeight}}, text, kFontSize,
+                                       colour, engine::TextAnchor::MiddleLeft, bold);
+        label->wrap = false;
+        label->raycastTarget = false;
+        const float width = label->preferredSize().x;
+        placed.emplace_back(label, x + width * 0.5f);
+        engine::RectTransform::Of(label->gameObject())->sizeDelta.x = width;
+        x += width;
+    };
+    for (const Entry& entry : kEntries) {
+        add(entry.mark, entry.colour, true);
+        x += 6.0f;
+        if (*entry.caption) {
+            add(entry.caption, palette::kTextDim, false);
+            x += kGap;
+        }
+    }
+    const float left = (1060.0f - (x - kGap)) * 0.5f;
+    for (auto [label, centre] : placed)
+        engine::RectTransform::Of(label->gameObject())->anchoredPosition.x = left + centre;
+    return legend;
+}
+
+void BuildGuide() {
+    GameObject* canvas = MakeCanvas("GuideCanvas", 2);
+    auto* guide = GameObject::Create("FirstBattleGuide")->AddComponent<game::FirstBattleGuide>();
+    guide->Legend = BuildTileLegend(canvas);
+    guide->Hand = BuildGuideHand(canvas);
+    engine::Text* tap = MakeText(canvas, "TapLabel", {{0.0f, 0.0f}, {}, {200.0f, 70.0f}}, "TAP", 52,
+                                 palette::kText, engine::TextAnchor::MiddleCenter, true);
+    tap->raycastTarget = false;
+    guide->TapLabel = tap->gameObject();
+    GameObject::Create("MoveHint")->AddComponent<game::MoveHint>();
+}
+
 // --- The scene -----------------------------------------------------------------------------------------
 
 void BuildScene() {
@@ -459,6 +573,8 @@ void BuildScene() {
 
     const auto& settings = engine::Engine::Current().options().settings;
     if (settings.count("autoplay")) GameObject::Create("AutoPlayer")->AddComponent<game::AutoPlayer>();
+    // The autoplayer needs no lesson.
+    if (!settings.count("autoplay")) BuildGuide();
 }
 
 }  // namespace
