@@ -338,13 +338,23 @@ Sequencer::Sequencer(int sampleRate, float bpm, int bars)
       steps_(bars * 16),
       framesPerStep_(double(sampleRate) * 60.0 / double(bpm) / 4.0) {}
 
+PackedSound::PackedSound(const StereoBuffer& buffer)
+    : left(buffer.Frames()), right(buffer.Frames()), scale(Peak(buffer) / 32767.0f) {
+    if (scale <= 0.0f) return;
+    const float steps = 1.0f / scale;
+    for (size_t i = 0; i < buffer.Frames(); ++i) {
+        left[i] = int16_t(std::lrint(buffer.left[i] * steps));
+        right[i] = int16_t(std::lrint(buffer.right[i] * steps));
+    }
+}
+
 int Sequencer::AddInstrument(const Patch& patch, const Mix& mix) {
     parts_.push_back({patch, {}, mix, false});
     return int(parts_.size()) - 1;
 }
 
 int Sequencer::AddDrum(StereoBuffer sample, const Mix& mix) {
-    parts_.push_back({{}, std::move(sample), mix, true});
+    parts_.push_back({{}, PackedSound(sample), mix, true});
     return int(parts_.size()) - 1;
 }
 
@@ -390,15 +400,15 @@ std::tuple<int, int, int> Sequencer::KeyOf(const Event& event) {
     return std::make_tuple(event.part, event.note, event.gateFrames);
 }
 
-const StereoBuffer& Sequencer::Sound(const Event& event) {
+const PackedSound& Sequencer::Sound(const Event& event) {
     const Part& part = parts_[size_t(event.part)];
     if (part.drum) return part.sample;
     auto key = KeyOf(event);
     auto found = rendered_.find(key);
     if (found != rendered_.end()) return found->second;
     uint32_t seed = uint32_t(event.note) * 7919u + uint32_t(event.part) * 104729u + 1u;
-    StereoBuffer voice =
-        RenderVoice(part.patch, MidiToHz(float(event.note)), event.gateFrames, float(sampleRate_), seed);
+    PackedSound voice(
+        RenderVoice(part.patch, MidiToHz(float(event.note)), event.gateFrames, float(sampleRate_), seed));
     return rendered_.emplace(key, std::move(voice)).first->second;
 }
 
@@ -470,7 +480,7 @@ StereoBuffer Sequencer::Render() {
     std::vector<float> reverbSend(kBlockFrames), delaySend(kBlockFrames), duck(kBlockFrames);
     struct Sounding {
         const Event* event;
-        const StereoBuffer* sound;
+        const PackedSound* sound;
     };
     std::vector<Sounding> sounding;
     size_t next = 0;
@@ -489,7 +499,7 @@ StereoBuffer Sequencer::Render() {
         }
         for (const Sounding& s : sounding) {
             const Event& event = *s.event;
-            const StereoBuffer& sound = *s.sound;
+            const PackedSound& sound = *s.sound;
             const Mix& m = parts_[size_t(event.part)].mix;
             const float gain = m.gain * event.velocity;
             const PanGains g = Pan(m.pan + event.pan);
@@ -501,12 +511,12 @@ StereoBuffer Sequencer::Render() {
             const size_t offset = event.frame - from;  // wraps below zero; only sums with i are used
             for (size_t i = begin; i < end; ++i) {
                 const float dip = m.duck > 0.0f ? 1.0f - m.duck * duck[offset + i] : 1.0f;
-                block.left[offset + i] += gain * g.left * dip * sound.left[i];
-                block.right[offset + i] += gain * g.right * dip * sound.right[i];
+                block.left[offset + i] += gain * g.left * dip * sound.Left(i);
+                block.right[offset + i] += gain * g.right * dip * sound.Right(i);
             }
             if (reverbGain <= 0.0f && delayGain <= 0.0f) continue;
             for (size_t i = begin; i < end; ++i) {
-                const float mono = sound.left[i] + sound.right[i];
+                const float mono = sound.Left(i) + sound.Right(i);
                 reverbSend[offset + i] += reverbGain * mono;
                 delaySend[offset + i] += delayGain * mono;
             }

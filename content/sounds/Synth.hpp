@@ -367,6 +367,21 @@ struct PhraseNote {
     int note;
 };
 
+// A rendered note or drum kept by the sequencer while it sounds: 16-bit samples scaled to its own peak,
+// half the memory of a StereoBuffer (a minute's song holds dozens of long pad notes at once) and still
+// 96 dB down to the noise of rounding, below anything the mix can show.
+struct PackedSound {
+    std::vector<int16_t> left;
+    std::vector<int16_t> right;
+    float scale = 0.0f;  // the value of one step
+
+    PackedSound() = default;
+    explicit PackedSound(const StereoBuffer& buffer);
+    size_t Frames() const { return left.size(); }
+    float Left(size_t i) const { return float(left[i]) * scale; }
+    float Right(size_t i) const { return float(right[i]) * scale; }
+};
+
 // The step sequencer: a loop of whole 4/4 bars on a grid of 16th notes. Songs add instruments (patches)
 // and drums (one-shot samples), place notes, chords, phrases and hits, then Render() mixes the loop with
 // its echo and room. The tails that ring past the loop's end are folded back onto its start, so the loop
@@ -397,7 +412,7 @@ public:
 private:
     struct Part {
         Patch patch;
-        StereoBuffer sample;  // drums only
+        PackedSound sample;  // drums only
         Mix mix;
         bool drum;
     };
@@ -413,7 +428,7 @@ private:
     size_t FrameOf(double step) const;
     // Which rendering of a note an event plays: equal part, pitch and length share one.
     static std::tuple<int, int, int> KeyOf(const Event& event);
-    const StereoBuffer& Sound(const Event& event);
+    const PackedSound& Sound(const Event& event);
     void DuckingCurve(size_t from, std::span<float> curve) const;
 
     int sampleRate_;
@@ -422,7 +437,7 @@ private:
     double framesPerStep_;
     std::vector<Part> parts_;
     std::vector<Event> events_;
-    std::map<std::tuple<int, int, int>, StereoBuffer> rendered_;
+    std::map<std::tuple<int, int, int>, PackedSound> rendered_;
     float delayBeats_ = 0.75f, delayFeedback_ = 0.4f, delayDamping_ = 5000.0f;
     float reverbDecay_ = 2.0f, reverbSize_ = 1.0f, reverbDamping_ = 6000.0f;
     int duckDrum_ = -1;

@@ -93,22 +93,30 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
 
     const Uint32 flags =
         SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_SHOWN;
-    // Smooth edges when the driver can; a plain back buffer when it cannot.
-    for (int samples : {kMultisamples, 0}) {
+    // Replaces the window and context by new ones with `samples` samples a pixel when both can be made;
+    // otherwise keeps what there was (a first window without a context stays, to report the reason).
+    auto create = [&](int samples) {
         RequestContext(samples);
-        window->window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
-                                           SDL_WINDOWPOS_CENTERED, options.width, options.height, flags);
-        if (!window->window_) continue;
-        window->context_ = SDL_GL_CreateContext(window->window_);
-        if (window->context_) {
+        SDL_Window* sdlWindow =
+            SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                             options.width, options.height, flags);
+        if (!sdlWindow) return false;
+        SDL_GLContext context = SDL_GL_CreateContext(sdlWindow);
+        if (!context && window->window_) {
+            SDL_DestroyWindow(sdlWindow);
             SDL_GL_MakeCurrent(window->window_, window->context_);
-            if (samples == 0 || !gles::ContextIsEs3() || !IsSoftwareRenderer()) break;
-            SDL_GL_DeleteContext(window->context_);
-            window->context_ = nullptr;
+            return false;
         }
-        SDL_DestroyWindow(window->window_);
-        window->window_ = nullptr;
-    }
+        if (window->context_) SDL_GL_DeleteContext(window->context_);
+        if (window->window_) SDL_DestroyWindow(window->window_);
+        window->window_ = sdlWindow;
+        window->context_ = context;
+        if (context) SDL_GL_MakeCurrent(window->window_, window->context_);
+        return context != nullptr;
+    };
+    // A plain back buffer first: it always works, and it is all a software rasteriser should get. Only a
+    // GPU is then asked again for smooth edges, keeping the plain window should that fail.
+    if (create(0) && gles::ContextIsEs3() && !IsSoftwareRenderer()) create(kMultisamples);
     if (!window->window_) {
         *error = std::string("Cannot open a window: ") + SDL_GetError();
         return nullptr;
@@ -140,10 +148,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     engine.SetRenderer(std::move(renderer));
     window->RefreshSize();
     const ScreenRect& area = engine.gameArea();
-    Log("Window {}x{} (drawable {}x{}, game area {}x{} at {},{}), {} on {}", window->windowSize().x,
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    const std::string edges = samples > 1 ? fmt::format("{}x multisampled", samples) : "no multisampling";
+    Log("Window {}x{} (drawable {}x{}, game area {}x{} at {},{}), {} on {}, {}", window->windowSize().x,
         window->windowSize().y, window->drawableSize().x, window->drawableSize().y, area.width, area.height,
         area.x, area.y, reinterpret_cast<const char*>(glGetString(GL_VERSION)),
-        reinterpret_cast<const char*>(glGetString(GL_RENDERER)));
+        reinterpret_cast<const char*>(glGetString(GL_RENDERER)), edges);
     return window;
 }
 

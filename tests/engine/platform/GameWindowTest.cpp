@@ -75,3 +75,19 @@ TEST(GameWindow, WithoutADisplayItSaysSoInOneLineAndFails) {
     EXPECT_NE(run.output.find("No display: cannot open a window ("), std::string::npos) << run.output;
     EXPECT_NE(run.output.find("try --headless, or run under xvfb-run"), std::string::npos) << run.output;
 }
+
+// A software rasteriser gets a plain back buffer (multisampling would cost it several frames' work, and
+// asking for it first cost the start-up a second window); a GPU gets smooth edges.
+TEST(GameWindow, MultisamplesOnlyOnAGraphicsCard) {
+    if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+    ShellRun run = Shell(kXvfb + Game("--scene clear --frames 2 --log-level info"));
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    const size_t at = run.output.find("Window ");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    const std::string line = run.output.substr(at, run.output.find('\n', at) - at);
+    bool software = false;
+    for (const char* name : {"llvmpipe", "softpipe", "SwiftShader"}) {
+        software = software || line.find(name) != std::string::npos;
+    }
+    EXPECT_NE(line.find(software ? "no multisampling" : "4x multisampled"), std::string::npos) << line;
+}
