@@ -1,7 +1,8 @@
 // How long a player waits when a button changes the screen, in a real 720x1280 window: from the mouse
 // press on the button to the end of the first frame drawn of the new scene. The path is the game's own:
 // main menu PLAY and SELECT, the level selection's UPGRADES, the shop's PLAY (whose press starts the
-// ship's departure flight, so that change also gives the load alone, from the last frame of the shop).
+// ship's departure flight). Each change also gives the load alone: from the last frame drawn of the old
+// scene to the first of the new one.
 // Needs a display: run it as `xvfb-run -a -s "-screen 0 1080x1920x24" scripts/bench
 // --benchmark_filter=SceneChanges`.
 
@@ -48,7 +49,7 @@ class Walker : public engine::FrameService {
 public:
     engine::GameWindow* window = nullptr;
     std::vector<double> pressToFirstFrame;  // per scene change, ms
-    double lastLoadMs = 0.0;                // the shop's: last shop frame to first battle frame
+    std::vector<double> lastFrameToFirst;   // per scene change: the old scene's last frame to the new one's
     bool failed = false;
 
     void EndFrame(engine::Engine& engine) override {
@@ -59,7 +60,7 @@ public:
         if (pressed_) {
             if (step.next && scene == step.next) {
                 pressToFirstFrame.push_back(Ms(pressedAt_, now));
-                if (scene == std::string("gamescene")) lastLoadMs = Ms(lastOldFrame_, now);
+                lastFrameToFirst.push_back(Ms(lastOldFrame_, now));
                 Next();
             } else if (!step.next && frames_++ > 10) {
                 Next();
@@ -145,9 +146,11 @@ void BM_SceneChanges(benchmark::State& state) {
             return;
         }
         state.counters["menu_to_levels_ms"] = walker->pressToFirstFrame[0];
+        state.counters["menu_to_levels_load_ms"] = walker->lastFrameToFirst[0];
         state.counters["levels_to_shop_ms"] = walker->pressToFirstFrame[1];
+        state.counters["levels_to_shop_load_ms"] = walker->lastFrameToFirst[1];
         state.counters["shop_to_battle_ms"] = walker->pressToFirstFrame[2];
-        state.counters["battle_load_ms"] = walker->lastLoadMs;
+        state.counters["battle_load_ms"] = walker->lastFrameToFirst[2];
     }
 }
 BENCHMARK(BM_SceneChanges)->Unit(benchmark::kMillisecond)->Iterations(1);
