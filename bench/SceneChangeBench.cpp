@@ -39,7 +39,6 @@ struct Step {
 constexpr Step kWalk[] = {
     {"mainmenu", "PlayButton", nullptr},
     {"mainmenu", "SelectButton", "levelselectionworld1"},
-    {"levelselectionworld1", "PreviousButton", nullptr},  // a new profile opens on a locked level
     {"levelselectionworld1", "ShopButton", "upgradescreen"},
     {"upgradescreen", "PlayButton", "gamescene"},
 };
@@ -50,7 +49,7 @@ public:
     engine::GameWindow* window = nullptr;
     std::vector<double> pressToFirstFrame;  // per scene change, ms
     std::vector<double> lastFrameToFirst;   // per scene change: the old scene's last frame to the new one's
-    bool failed = false;
+    std::string failure;                    // what stopped the walk, empty when it finished
 
     void EndFrame(engine::Engine& engine) override {
         const std::string scene = engine.activeScene().name();
@@ -65,7 +64,8 @@ public:
             } else if (!step.next && frames_++ > 10) {
                 Next();
             } else if (++waited_ > 1200) {
-                failed = true;
+                failure = std::string("pressing ") + step.button + " in " + step.scene + " never opened " +
+                          step.next;
                 Quit();
             }
             lastOldFrame_ = now;
@@ -74,7 +74,7 @@ public:
         if (scene != step.scene || ++frames_ < kSettleFrames) return;
         engine::GameObject* button = engine::GameObject::Find(step.button);
         if (!button) {
-            failed = true;
+            failure = std::string("no ") + step.button + " in " + step.scene;
             return Quit();
         }
         auto corners = engine::RectTransform::Of(button)->worldCorners();
@@ -141,8 +141,10 @@ void BM_SceneChanges(benchmark::State& state) {
         content::OpenFirstScene(engine, "mainmenu");
         window->Run();
         window.reset();
-        if (walker->failed || walker->pressToFirstFrame.size() != 3) {
-            state.SkipWithError("the walk through the menus did not finish");
+        if (!walker->failure.empty() || walker->pressToFirstFrame.size() != 3) {
+            const std::string why = "the walk through the menus did not finish: " +
+                                    (walker->failure.empty() ? "the window closed" : walker->failure);
+            state.SkipWithError(why.c_str());
             return;
         }
         state.counters["menu_to_levels_ms"] = walker->pressToFirstFrame[0];
