@@ -1,7 +1,8 @@
 // How long a player waits when a button changes the screen, in a real 720x1280 window: from the mouse
 // press on the button to the end of the first frame drawn of the new scene. The path is the game's own:
 // main menu PLAY and SELECT, the level selection's UPGRADES, the shop's PLAY (whose press starts the
-// ship's departure flight, so that change also gives the load alone, from the last frame of the shop).
+// ship's departure flight). Each change also gives the load alone: from the last frame drawn of the old
+// scene to the first of the new one.
 // Needs a display: run it as `xvfb-run -a -s "-screen 0 1080x1920x24" scripts/bench
 // --benchmark_filter=SceneChanges`.
 
@@ -38,7 +39,6 @@ struct Step {
 constexpr Step kWalk[] = {
     {"mainmenu", "PlayButton", nullptr},
     {"mainmenu", "SelectButton", "levelselectionworld1"},
-    {"levelselectionworld1", "PreviousButton", nullptr},  // a new profile opens on a locked level
     {"levelselectionworld1", "ShopButton", "upgradescreen"},
     {"upgradescreen", "PlayButton", "gamescene"},
 };
@@ -48,8 +48,8 @@ class Walker : public engine::FrameService {
 public:
     engine::GameWindow* window = nullptr;
     std::vector<double> pressToFirstFrame;  // per scene change, ms
-    double lastLoadMs = 0.0;                // the shop's: last shop frame to first battle frame
-    bool failed = false;
+    std::vector<double> lastFrameToFirst;   // per scene change: the old scene's last frame to the new one's
+    std::string failure;                    // what stopped the walk, empty when it finished
 
     void EndFrame(engine::Engine& engine) override {
         const std::string scene = engine.activeScene().name();
@@ -59,12 +59,13 @@ public:
         if (pressed_) {
             if (step.next && scene == step.next) {
                 pressToFirstFrame.push_back(Ms(pressedAt_, now));
-                if (scene == std::string("gamescene")) lastLoadMs = Ms(lastOldFrame_, now);
+                lastFrameToFirst.push_back(Ms(lastOldFrame_, now));
                 Next();
             } else if (!step.next && frames_++ > 10) {
                 Next();
             } else if (++waited_ > 1200) {
-                failed = true;
+                failure = std::string("pressing ") + step.button + " in " + step.scene + " never opened " +
+                          step.next;
                 Quit();
             }
             lastOldFrame_ = now;
@@ -73,7 +74,7 @@ public:
         if (scene != step.scene || ++frames_ < kSettleFrames) return;
         engine::GameObject* button = engine::GameObject::Find(step.button);
         if (!button) {
-            failed = true;
+            failure = std::string("no ") + step.button + " in " + step.scene;
             return Quit();
         }
         auto corners = engine::RectTransform::Of(button)->worldCorners();
@@ -140,14 +141,18 @@ void BM_SceneChanges(benchmark::State& state) {
         content::OpenFirstScene(engine, "mainmenu");
         window->Run();
         window.reset();
-        if (walker->failed || walker->pressToFirstFrame.size() != 3) {
-            state.SkipWithError("the walk through the menus did not finish");
+        if (!walker->failure.empty() || walker->pressToFirstFrame.size() != 3) {
+            const std::string why = "the walk through the menus did not finish: " +
+                                    (walker->failure.empty() ? "the window closed" : walker->failure);
+            state.SkipWithError(why.c_str());
             return;
         }
         state.counters["menu_to_levels_ms"] = walker->pressToFirstFrame[0];
+        state.counters["menu_to_levels_load_ms"] = walker->lastFrameToFirst[0];
         state.counters["levels_to_shop_ms"] = walker->pressToFirstFrame[1];
+        state.counters["levels_to_shop_load_ms"] = walker->lastFrameToFirst[1];
         state.counters["shop_to_battle_ms"] = walker->pressToFirstFrame[2];
-        state.counters["battle_load_ms"] = walker->lastLoadMs;
+        state.counters["battle_load_ms"] = walker->lastFrameToFirst[2];
     }
 }
 BENCHMARK(BM_SceneChanges)->Unit(benchmark::kMillisecond)->Iterations(1);

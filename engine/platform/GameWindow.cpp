@@ -282,6 +282,20 @@ void GameWindow::Report() const {
     times_.Print();
     const double span = steadyFrom_ ? Seconds(std::chrono::steady_clock::now()) - *steadyFrom_ : 0.0;
     std::printf("frames per second: %.2f over %.1f s\n", span > 0.0 ? times_.count() / span : 0.0, span);
+    if (renderer_ && renderer_->framesRendered() > 0) {
+        const GlesRenderer::Stats& total = renderer_->totalStats();
+        const double n = double(renderer_->framesRendered());
+        std::printf(
+            "draw calls per frame: %.1f, GL calls: %.1f, triangles: %.0f, shaded pixels (estimate): %.0f\n",
+            double(total.drawCalls) / n, double(total.glCalls()) / n, double(total.triangles) / n,
+            double(total.shadedPixelsEstimate) / n);
+        std::printf(
+            "GL calls per frame: uniform sets %.1f, vertex-array binds %.1f, blend changes %.1f, program "
+            "switches "
+            "%.1f, texture binds %.1f, clears %.1f\n",
+            double(total.uniformSets) / n, double(total.vertexArrayBinds) / n, double(total.blendChanges) / n,
+            double(total.programSwitches) / n, double(total.textureBinds) / n, double(total.clears) / n);
+    }
     std::fflush(stdout);
 }
 

@@ -95,6 +95,7 @@ struct GpuMesh {
     // A sphere around the vertices in model space, for culling, sorting and picking lights.
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
+    glm::vec3 halfSize{0.0f};  // of the box around the vertices, for the shaded-pixel estimate
 };
 
 struct GpuTexture {
@@ -241,7 +242,8 @@ struct GlesRenderer::Impl {
     // Current state of the surface program, so runs of the same material skip the uniform calls.
     const Material* boundMaterial = nullptr;
     GLuint boundVao = 0;
-    int cullState = -1;  // -1 unknown, 0 off, 1 on
+    int cullState = -1;            // -1 unknown, 0 off, 1 on
+    glm::vec2 viewportSize{1.0f};  // what the shaded-pixel estimate maps clip space onto
 
     bool Build(std::string* error);
     ~Impl();
@@ -265,6 +267,9 @@ struct GlesRenderer::Impl {
     void SelectLights(const glm::vec3& centre, float radius);
     void BindMaterial(const Material* material, bool softDot);
     void SetCull(bool on);
+    // Adds to the frame's shaded-pixel estimate the screen rectangle around a box's corners (model space,
+    // `toClip` taking them to clip space), clipped to the viewport.
+    void NoteArea(const glm::mat4& toClip, const glm::vec3& centre, const glm::vec3& halfSize);
     void BlendFor(const Material* material);
     void DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material);
     void DrawLine(const LineRenderer& line, const glm::vec3& cameraEye);
@@ -374,6 +379,7 @@ GpuMesh* GlesRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     gpu.centre = 0.5f * (low + high);
     gpu.radius = 0.5f * glm::length(high - low);
+    gpu.halfSize = 0.5f * (high - low);
     // A mesh without normals gets smooth ones here, leaving the mesh itself as it is.
     std::vector<glm::vec3> normals = mesh->normals;
     if (normals.size() != n) {
@@ -531,6 +537,7 @@ void GlesRenderer::Impl::UseVariant(int features) {
     SurfaceVariant& v = variants[features];
     if (&v != current) {
         v.program.Use();
+        ++stats->programSwitches;
         current = &v;
         boundMaterial = nullptr;
     }
@@ -538,6 +545,7 @@ void GlesRenderer::Impl::UseVariant(int features) {
     v.cameraPass = cameraPass;
     glUniformMatrix4fv(v.u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
     glUniform3fv(v.u.edgeFade, 1, &edgeFade[0]);
+    stats->uniformSets += 2;
     if (!v.lit) return;
     v.lightsValid = false;
     glUniform1i(v.u.directionalCount, directionalCount);
@@ -548,6 +556,7 @@ void GlesRenderer::Impl::UseVariant(int features) {
     glUniform3fv(v.u.eye, 1, &eye[0]);
     glUniform3fv(v.u.ambient, 1, &ambient[0]);
     glUniform1f(v.u.exposure, exposure);
+    stats->uniformSets += directionalCount > 0 ? 6 : 4;
 }
 
 void GlesRenderer::Impl::SelectLights(const glm::vec3& centre, float radius) {
@@ -573,6 +582,7 @@ void GlesRenderer::Impl::SelectLights(const glm::vec3& centre, float radius) {
         glUniform4fv(v.u.pointPositionRange, GLsizei(selected.size()), &positionRange[0][0]);
         glUniform3fv(v.u.pointRadiance, GLsizei(selected.size()), &radiance[0][0]);
     }
+    stats->uniformSets += selected.empty() ? 1 : 3;
 }
 
 void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
@@ -588,6 +598,7 @@ void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
     glUniform1f(u.opaque, !m->transparent() && edgeFade != kNoEdgeFade ? 1.0f : 0.0f);
     glm::vec4 uv(m->textureScale, m->textureOffset);
     glUniform4fv(u.uvTransform, 1, &uv[0]);
+    stats->uniformSets += current->lit ? 6 : 4;
     if (current->lit) {
         // Worked out once here rather than at every pixel.
         glUniform1f(u.shininess, std::exp2(2.0f + 8.0f * m->smoothness));
@@ -596,6 +607,7 @@ void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
     if (m->texture) {
         glActiveTexture(GL_TEXTURE0);
         glBindTexture(GL_TEXTURE_2D, TextureFor(m->texture, true));
+        ++stats->textureBinds;
     }
 }
 
@@ -609,7 +621,30 @@ void GlesRenderer::Impl::SetCull(bool on) {
     }
 }
 
+void GlesRenderer::Impl::NoteArea(const glm::mat4& toClip, const glm::vec3& centre,
+                                  const glm::vec3& halfSize) {
+    glm::vec2 low(1.0f), high(-1.0f);
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
+                             (corner & 4) ? 1.0f : -1.0f);
+        const glm::vec4 clip = toClip * glm::vec4(centre + sign * halfSize, 1.0f);
+        // A corner behind the eye: the box may cover anything in view.
+        if (clip.w <= 1.0e-6f) {
+            low = glm::vec2(-1.0f);
+            high = glm::vec2(1.0f);
+            break;
+        }
+        const glm::vec2 ndc = glm::vec2(clip) / clip.w;
+        low = glm::min(low, ndc);
+        high = glm::max(high, ndc);
+    }
+    const glm::vec2 extent =
+        glm::max(glm::min(high, 1.0f) - glm::max(low, -1.0f), 0.0f) * 0.5f * viewportSize;
+    stats->shadedPixelsEstimate += int64_t(extent.x * extent.y);
+}
+
 void GlesRenderer::Impl::BlendFor(const Material* m) {
+    ++stats->blendChanges;
     if (m && (m->mode == MaterialMode::Transparent || m->mode == MaterialMode::UnlitTransparent)) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     } else {
@@ -624,6 +659,7 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     if (boundVao != gpu->vao) {
         glBindVertexArray(gpu->vao);
         boundVao = gpu->vao;
+        ++stats->vertexArrayBinds;
     }
     BindMaterial(material, false);
     SetCull(material->cull);
@@ -637,6 +673,9 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     auto [offset, count] = gpu->subMeshes[size_t(subMesh)];
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
     ++stats->drawCalls;
+    stats->uniformSets += material->lit() ? 2 : 1;
+    stats->triangles += count / 3;
+    NoteArea(viewProjection * model, gpu->centre, gpu->halfSize);
 }
 
 void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cameraEye) {
@@ -659,6 +698,15 @@ void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cam
     glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(scratch.size()));
     ++stats->drawCalls;
+    ++stats->vertexArrayBinds;
+    stats->uniformSets += 2;
+    stats->triangles += int64_t(scratch.size()) - 2;
+    glm::vec3 low = scratch[0].position, high = low;
+    for (const SurfaceVertex& v : scratch) {
+        low = glm::min(low, v.position);
+        high = glm::max(high, v.position);
+    }
+    NoteArea(viewProjection, 0.5f * (low + high), 0.5f * (high - low));
 }
 
 void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camera& camera) {
@@ -710,6 +758,13 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
     glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
     glDrawElements(GL_TRIANGLES, GLsizei(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
     ++stats->drawCalls;
+    ++stats->vertexArrayBinds;
+    stats->uniformSets += 2;
+    stats->triangles += int64_t(particles.size()) * 2;
+    for (size_t k = 0; k < scratch.size(); k += 4) {
+        NoteArea(viewProjection, 0.5f * (scratch[k].position + scratch[k + 2].position),
+                 0.5f * glm::abs(scratch[k + 2].position - scratch[k].position));
+    }
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -725,6 +780,9 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
     cullState = 0;
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    ++stats->programSwitches;
+    stats->uniformSets += 2;
+    stats->blendChanges += 2;
     for (const UiBatch* batch : batches) {
         if (batch->quads.empty()) continue;
         uiScratch.resize(batch->quads.size() * 4);
@@ -755,6 +813,8 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
         boundVao = uiStream.vao;
         glm::mat4 matrix = worldSpace ? uiViewProjection * batch->canvasToWorld : uiViewProjection;
         glUniformMatrix4fv(uiMatrix, 1, GL_FALSE, &matrix[0][0]);
+        ++stats->vertexArrayBinds;
+        ++stats->uniformSets;
         // One draw per run of quads that use the same picture and the same bounds: the game area's
         // scissor, or none for a quad over the whole window.
         size_t runStart = 0;
@@ -773,6 +833,13 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
             glDrawElements(GL_TRIANGLES, GLsizei((end - runStart) * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(runStart * 6 * sizeof(uint32_t)));
             ++stats->drawCalls;
+            ++stats->textureBinds;
+            stats->triangles += int64_t(end - runStart) * 2;
+            for (size_t q = runStart; q < end; ++q) {
+                const UiVertex* v = &uiScratch[q * 4];
+                NoteArea(matrix, 0.5f * (v[0].position + v[2].position),
+                         0.5f * glm::abs(v[2].position - v[0].position));
+            }
         };
         for (size_t q = 0; q < batch->quads.size(); ++q) {
             const UiQuad& quad = batch->quads[q];
@@ -792,6 +859,7 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
         flush(batch->quads.size());
     }
     glDisable(GL_BLEND);
+    ++stats->blendChanges;
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -836,6 +904,8 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     } else {
         glClear(GL_DEPTH_BUFFER_BIT);
     }
+    ++stats->clears;
+    viewportSize = camera.targetTexture ? glm::vec2(width, height) : glm::vec2(area.width, area.height);
 
     const glm::mat4 view = camera.worldToCameraMatrix();
     const glm::mat4 projection = camera.projectionMatrix();
@@ -853,9 +923,11 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
         starfield.Draw(view, window, glm::vec3(camera.backgroundColor), time, windowWidth, windowHeight);
         ConfineToArea(true);
         ++stats->drawCalls;
+        stats->shadedPixelsEstimate += int64_t(windowWidth) * windowHeight;
     } else if (camera.drawStarfield) {
         starfield.Draw(view, projection, glm::vec3(camera.backgroundColor), time, width, height);
         ++stats->drawCalls;
+        stats->shadedPixelsEstimate += int64_t(width) * height;
     }
 
     edgeFade = EdgeFade(!camera.targetTexture);
@@ -868,6 +940,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     glDepthFunc(GL_LEQUAL);
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    ++stats->blendChanges;
     // Opaque surfaces reaching into the fade at the area's edges blend over the sky drawn before them.
     // Blending costs a software rasteriser a read of every pixel, so only those are blended: a renderer
     // wholly on the inner side of the planes where the fade begins is drawn as before.
@@ -875,6 +948,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     glm::vec4 fadeStarts[2]{};
     if (fading) {
         glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+        ++stats->blendChanges;
         // Where the fade begins in the camera's clip space, x = k w on the right and -x = k w on the left.
         const float k = 1.0f - 2.0f / (edgeFade.z * float(area.width));
         const glm::mat4 t = glm::transpose(cameraViewProjection);
@@ -959,6 +1033,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     for (const Opaque& o : opaque) {
         if (fading && int(reachesFade(*o.draw)) != blendState) {
             blendState ^= 1;
+            ++stats->blendChanges;
             if (blendState) {
                 glEnable(GL_BLEND);
             } else {
@@ -972,6 +1047,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     std::stable_sort(transparent.begin(), transparent.end(),
                      [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
     glEnable(GL_BLEND);
+    ++stats->blendChanges;
     glDepthMask(GL_FALSE);
     for (const TransparentItem& item : transparent) {
         switch (item.kind) {
@@ -997,6 +1073,7 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
             case kCanvas: {
                 DrawUi({static_cast<const UiBatch*>(item.what)}, cameraViewProjection, true);
                 glEnable(GL_BLEND);
+                ++stats->blendChanges;
                 current = nullptr;
                 break;
             }
@@ -1004,9 +1081,25 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     }
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
+    ++stats->blendChanges;
 }
 
 // ---------------------------------------------------------------------------------------------------------
+
+GlesRenderer::Stats& GlesRenderer::Stats::operator+=(const Stats& frame) {
+    drawCalls += frame.drawCalls;
+    meshUploads += frame.meshUploads;
+    textureUploads += frame.textureUploads;
+    triangles += frame.triangles;
+    uniformSets += frame.uniformSets;
+    vertexArrayBinds += frame.vertexArrayBinds;
+    blendChanges += frame.blendChanges;
+    programSwitches += frame.programSwitches;
+    textureBinds += frame.textureBinds;
+    clears += frame.clears;
+    shadedPixelsEstimate += frame.shadedPixelsEstimate;
+    return *this;
+}
 
 GlesRenderer::GlesRenderer() : impl_(std::make_unique<Impl>()) {}
 GlesRenderer::~GlesRenderer() = default;
@@ -1042,6 +1135,7 @@ void GlesRenderer::Render(Engine& engine) {
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++stats_.clears;
 
     // Pictures are drawn only when something shows them this frame: the menus keep several model
     // cameras that are hidden most of the time.
@@ -1066,6 +1160,7 @@ void GlesRenderer::Render(Engine& engine) {
     // Screen-space UI is laid out in the game area, but a veil over it (a panel's dimming) spreads over the
     // whole window: the viewport takes the window, the scissor keeps everything else in the area.
     glViewport(0, 0, r.windowWidth, r.windowHeight);
+    r.viewportSize = glm::vec2(r.windowWidth, r.windowHeight);
     const glm::vec2 low = -glm::vec2(r.area.x, r.area.y);
     const glm::mat4 pixels =
         glm::ortho(low.x, low.x + float(r.windowWidth), low.y, low.y + float(r.windowHeight), -1.0f, 1.0f);
@@ -1077,6 +1172,8 @@ void GlesRenderer::Render(Engine& engine) {
     r.boundVao = 0;
 
     if (++r.frame % kSweepInterval == 0) r.Sweep();
+    total_ += stats_;
+    ++framesRendered_;
 }
 
 std::vector<uint8_t> GlesRenderer::ReadScreen(int width, int height) {
