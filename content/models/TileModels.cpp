@@ -47,6 +47,9 @@ ModelLook tileLook(const MeshBuilder& b, const std::string& name, glm::vec4 tint
     auto body = std::make_shared<Material>(MaterialMode::Lit);
     body->name = name + "Body";
     body->smoothness = 0.7f;
+    // Three dozen tiles cover a large part of the screen: lit at their vertices they shade like unlit
+    // surfaces, and their small faceted shapes look the same either way.
+    body->vertexLighting = true;
     body->emission = glm::vec3(tint) * glowStrength;
     auto glow = std::make_shared<Material>(MaterialMode::Additive);
     glow->name = name + "Glow";

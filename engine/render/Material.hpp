@@ -37,6 +37,10 @@ public:
     glm::vec3 emission{0.0f};            // "_EmissionColor"; may exceed 1 for a strong glow
     float smoothness = 0.35f;            // 0 matte .. 1 glossy highlights (lit modes)
     bool cull = true;                    // false draws both sides of each triangle
+    // Lit modes without a texture: the light is worked out at the vertices and blended across each
+    // triangle, several times cheaper than at every pixel. Highlights are only as fine as the mesh, and
+    // only the side the normals face is lit, so it suits small, closed meshes seen from outside.
+    bool vertexLighting = false;
 
     // Scrolls a texture by property name ("_BaseMap" or "_MainTex"); unknown names are ignored.
     void SetTextureOffset(std::string_view property, glm::vec2 offset);

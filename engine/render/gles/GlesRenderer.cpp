@@ -161,9 +161,10 @@ struct SurfaceUniforms {
         pointPositionRange, pointRadiance, edgeFade, opaque;
 };
 
-// The switches of the surface shaders: one program for each combination.
-enum SurfaceFeature { kSoftDot = 1, kTextured = 2, kLit = 4 };
-constexpr int kSurfaceVariants = 8;
+// The switches of the surface shaders: one program for each combination of the first three, and one more
+// for untextured surfaces lit at their vertices.
+enum SurfaceFeature { kSoftDot = 1, kTextured = 2, kLit = 4, kVertexLit = 8 };
+constexpr int kSurfaceVariants = 9;
 
 // One build of the surface shaders and the camera state it was last given: uniforms belong to a
 // program, so each one learns the camera's view and lights the first time it draws for that camera.
@@ -281,11 +282,14 @@ struct GlesRenderer::Impl {
 bool GlesRenderer::Impl::Build(std::string* error) {
     for (int features = 0; features < kSurfaceVariants; ++features) {
         SurfaceVariant& v = variants[features];
-        v.lit = (features & kLit) != 0;
-        std::string switches = std::string("#version 300 es\n#define LIT ") + (v.lit ? "1" : "0") +
+        const bool perPixel = (features & kLit) != 0, perVertex = features == kVertexLit;
+        v.lit = perPixel || perVertex;
+        std::string switches = std::string("#version 300 es\nprecision highp float;\n#define LIT ") +
+                               (perPixel ? "1" : "0") + "\n#define VERTEX_LIT " + (perVertex ? "1" : "0") +
                                "\n#define TEXTURE " + ((features & kTextured) ? "1" : "0") +
                                "\n#define SOFT_DOT " + ((features & kSoftDot) ? "1" : "0") + "\n";
-        std::string vertex = switches + gles::kSurfaceVertex, fragment = switches + gles::kSurfaceFragment;
+        std::string vertex = switches + (perVertex ? gles::kSurfaceLighting : "") + gles::kSurfaceVertex;
+        std::string fragment = switches + (perPixel ? gles::kSurfaceLighting : "") + gles::kSurfaceFragment;
         std::string name = "surface " + std::to_string(features);
         if (!v.program.Build(name.c_str(), vertex.c_str(), fragment.c_str(), error)) return false;
         // Uniforms a variant leaves out come back as -1, which GL ignores when set.
@@ -588,7 +592,11 @@ void GlesRenderer::Impl::SelectLights(const glm::vec3& centre, float radius) {
 void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
     static const Material kDefault;
     if (!m) m = &kDefault;
-    UseVariant((m->lit() ? kLit : 0) | (m->texture ? kTextured : 0) | (softDot ? kSoftDot : 0));
+    if (m->lit() && m->vertexLighting && !m->texture && !softDot) {
+        UseVariant(kVertexLit);
+    } else {
+        UseVariant((m->lit() ? kLit : 0) | (m->texture ? kTextured : 0) | (softDot ? kSoftDot : 0));
+    }
     if (m == boundMaterial) return;
     boundMaterial = m;
     const SurfaceUniforms& u = current->u;

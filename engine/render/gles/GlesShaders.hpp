@@ -5,14 +5,73 @@
 namespace engine::gles {
 
 // Every lit, unlit, transparent and additive surface; particles and lines go through it too. The renderer
-// builds one program per kind of surface by putting "#version 300 es" and a set of switches in front of
-// these sources: LIT (shaded by the lights), TEXTURE (samples uTexture) and SOFT_DOT (a particle without a
-// texture: a round dot fading to its edge). A software rasteriser runs both sides of a branch on every
+// builds one program per kind of surface by putting "#version 300 es", the precision and a set of switches
+// in front of these sources: LIT (shaded by the lights at every pixel), VERTEX_LIT (shaded by the lights at
+// the vertices, the colour interpolated between them), TEXTURE (samples uTexture) and SOFT_DOT (a particle
+// without a texture: a round dot fading to its edge). The stage that lights the surface gets
+// kSurfaceLighting in front of its own source. A software rasteriser runs both sides of a branch on every
 // pixel, so what a surface does not use must not be in its program at all.
 //
 // uEdgeFade fades a surface out towards the left and right edges of the game area in a window with sides:
 // the area's left and right in window pixels and one over the width of the fade (see EdgeFade()). An opaque
 // surface (uOpaque 1) is drawn blended then, its alpha being the fade alone.
+inline constexpr const char* kSurfaceLighting = R"(
+uniform vec3 uEmission;
+uniform float uShininess;         // the specular exponent, from the material's smoothness
+uniform float uSpecularStrength;
+uniform vec3 uEye;
+uniform vec3 uAmbient;
+uniform float uExposure;
+uniform int uDirectionalCount;
+uniform vec3 uDirectionalDirection[4];
+uniform vec3 uDirectionalRadiance[4];
+uniform int uPointCount;
+uniform vec4 uPointPositionRange[16];
+uniform vec3 uPointRadiance[16];
+
+// Identity up to the knee, then a smooth roll-off towards 1. Energy above 1 in the brightest channel
+// spills into the others first, so a very hot orange light turns white at its core instead of clipping
+// to flat yellow.
+vec3 ToneMap(vec3 c) {
+    float peak = max(c.r, max(c.g, c.b));
+    c += vec3(max(peak - 1.0, 0.0) * 0.22);
+    const float knee = 0.72;
+    vec3 over = max(c - knee, 0.0);
+    vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
+    return mix(c, rolled, step(knee, c));
+}
+
+// The tone-mapped colour of a surface of colour `base` at `position` in the world, facing `n` (unit length).
+vec3 Shade(vec3 base, vec3 position, vec3 n) {
+    vec3 v = normalize(uEye - position);
+    vec3 diffuse = uAmbient;
+    vec3 specular = vec3(0.0);
+    for (int i = 0; i < uDirectionalCount; ++i) {
+        vec3 l = -uDirectionalDirection[i];
+        float ndl = max(dot(n, l), 0.0);
+        diffuse += uDirectionalRadiance[i] * ndl;
+        specular += uDirectionalRadiance[i] * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * ndl;
+    }
+    for (int i = 0; i < uPointCount; ++i) {
+        vec3 toLight = uPointPositionRange[i].xyz - position;
+        float d = length(toLight);
+        float x = d / uPointPositionRange[i].w;
+        if (x >= 1.0) continue;
+        vec3 l = toLight / max(d, 1e-4);
+        float window = 1.0 - x * x * x * x;
+        float attenuation = window * window / (1.0 + 25.0 * x * x);
+        // Half-Lambert wrap so a glow also warms the sides facing away a little.
+        float ndl = max(dot(n, l) * 0.8 + 0.2, 0.0);
+        vec3 radiance = uPointRadiance[i] * attenuation;
+        diffuse += radiance * ndl;
+        specular += radiance * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * max(dot(n, l), 0.0);
+    }
+    return ToneMap((base * diffuse + specular * uSpecularStrength + uEmission) * uExposure);
+}
+)";
+
+// A VERTEX_LIT surface is lit on the side its normals face (the vertex stage cannot tell which side a
+// pixel shows), so it suits closed, culled meshes; it hands the fragment stage its finished colour.
 inline constexpr const char* kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -20,10 +79,15 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
-#if LIT
+#if LIT || VERTEX_LIT
 uniform mat3 uNormalMatrix;
+#endif
+#if LIT
 out vec3 vWorldPosition;
 out vec3 vNormal;
+#endif
+#if VERTEX_LIT
+uniform vec4 uColor;
 #endif
 #if TEXTURE || SOFT_DOT
 uniform vec4 uUvTransform;  // tiling in xy, offset in zw
@@ -39,13 +103,17 @@ void main() {
 #if TEXTURE || SOFT_DOT
     vUv = aUv * uUvTransform.xy + uUvTransform.zw;
 #endif
+#if VERTEX_LIT
+    vec4 base = uColor * aColor;
+    vColor = vec4(Shade(base.rgb, world.xyz, normalize(uNormalMatrix * aNormal)), base.a);
+#else
     vColor = aColor;
+#endif
     gl_Position = uViewProjection * world;
 }
 )";
 
 inline constexpr const char* kSurfaceFragment = R"(
-precision highp float;
 #if LIT
 in vec3 vWorldPosition;
 in vec3 vNormal;
@@ -55,43 +123,22 @@ in vec2 vUv;
 #endif
 in vec4 vColor;
 uniform vec4 uColor;
-uniform vec3 uEmission;
 uniform vec3 uEdgeFade;
 uniform float uOpaque;
 #if TEXTURE
 uniform sampler2D uTexture;
 #endif
-#if LIT
-uniform float uShininess;         // the specular exponent, from the material's smoothness
-uniform float uSpecularStrength;
-uniform vec3 uEye;
-uniform vec3 uAmbient;
-uniform float uExposure;
-uniform int uDirectionalCount;
-uniform vec3 uDirectionalDirection[4];
-uniform vec3 uDirectionalRadiance[4];
-uniform int uPointCount;
-uniform vec4 uPointPositionRange[16];
-uniform vec3 uPointRadiance[16];
+#if !LIT && !VERTEX_LIT
+uniform vec3 uEmission;
 #endif
 out vec4 fragColor;
 
-#if LIT
-// Identity up to the knee, then a smooth roll-off towards 1. Energy above 1 in the brightest channel
-// spills into the others first, so a very hot orange light turns white at its core instead of clipping
-// to flat yellow.
-vec3 ToneMap(vec3 c) {
-    float peak = max(c.r, max(c.g, c.b));
-    c += vec3(max(peak - 1.0, 0.0) * 0.22);
-    const float knee = 0.72;
-    vec3 over = max(c - knee, 0.0);
-    vec3 rolled = knee + (1.0 - knee) * (1.0 - exp(-over / (1.0 - knee)));
-    return mix(c, rolled, step(knee, c));
-}
-#endif
-
 void main() {
+#if VERTEX_LIT
+    vec4 base = vColor;  // coloured and lit at the vertices
+#else
     vec4 base = uColor * vColor;
+#endif
 #if TEXTURE
     base *= texture(uTexture, vec2(vUv.x, 1.0 - vUv.y));
 #endif
@@ -103,30 +150,9 @@ void main() {
 #if LIT
     vec3 n = normalize(vNormal);
     if (!gl_FrontFacing) n = -n;
-    vec3 v = normalize(uEye - vWorldPosition);
-    vec3 diffuse = uAmbient;
-    vec3 specular = vec3(0.0);
-    for (int i = 0; i < uDirectionalCount; ++i) {
-        vec3 l = -uDirectionalDirection[i];
-        float ndl = max(dot(n, l), 0.0);
-        diffuse += uDirectionalRadiance[i] * ndl;
-        specular += uDirectionalRadiance[i] * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * ndl;
-    }
-    for (int i = 0; i < uPointCount; ++i) {
-        vec3 toLight = uPointPositionRange[i].xyz - vWorldPosition;
-        float d = length(toLight);
-        float x = d / uPointPositionRange[i].w;
-        if (x >= 1.0) continue;
-        vec3 l = toLight / max(d, 1e-4);
-        float window = 1.0 - x * x * x * x;
-        float attenuation = window * window / (1.0 + 25.0 * x * x);
-        // Half-Lambert wrap so a glow also warms the sides facing away a little.
-        float ndl = max(dot(n, l) * 0.8 + 0.2, 0.0);
-        vec3 radiance = uPointRadiance[i] * attenuation;
-        diffuse += radiance * ndl;
-        specular += radiance * pow(max(dot(n, normalize(l + v)), 0.0), uShininess) * max(dot(n, l), 0.0);
-    }
-    vec3 rgb = ToneMap((base.rgb * diffuse + specular * uSpecularStrength + uEmission) * uExposure);
+    vec3 rgb = Shade(base.rgb, vWorldPosition, n);
+#elif VERTEX_LIT
+    vec3 rgb = base.rgb;
 #else
     vec3 rgb = base.rgb + uEmission;
 #endif

@@ -88,6 +88,10 @@ TEST(TileModels, EveryTileIsAWellFormedSolidThatFitsItsCell) {
         EXPECT_EQ(look.materials[kTileBodySubMesh]->mode, MaterialMode::Lit);
         EXPECT_GT(glm::length(look.materials[kTileBodySubMesh]->emission), 0.0f) << "tiles glow a little";
         EXPECT_EQ(look.materials[kTileGlowSubMesh]->mode, MaterialMode::Additive);
+        // Shaded at its vertices to keep three dozen tiles cheap: that lights only the side the normals face
+        // and ignores textures, so the body must stay a culled, untextured shape.
+        const engine::Material& body = *look.materials[kTileBodySubMesh];
+        EXPECT_TRUE(body.vertexLighting && body.cull && !body.texture) << "the body is lit at its vertices";
         for (int sub = 0; sub < 2; ++sub) {
             ASSERT_FALSE(mesh.subMeshes[size_t(sub)].empty());
             testing_support::Surface surface = testing_support::inspect(mesh, sub);
