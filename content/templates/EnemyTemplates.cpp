@@ -84,6 +84,9 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     const float meshObjectScale = (shipScale + kFragmentScaleAddition) / shipScale;
     auto hull = std::make_shared<engine::Material>(engine::MaterialMode::Lit);
     hull->smoothness = 0.6f;
+    // Lit at the vertices: the ships are small on screen, and per-pixel light costs a phone several times
+    // as much for a look that is the same at that size.
+    hull->vertexLighting = true;
     auto glow = std::make_shared<engine::Material>(engine::MaterialMode::Additive);
     glow->emission = glm::vec3(1.8f);
     GameObject* mesh = MakeRenderer(
