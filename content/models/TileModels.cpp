@@ -253,68 +253,10 @@ ModelLook MakeBgQuad() {
     return {b.Build("BgQuad"), {material}};
 }
 
-namespace {
-
-// How much lighter the plate is at a point `uv` across it: a little lighter towards the middle, where the
-// tiles are.
-float PlateLight(glm::vec2 uv) {
-    float fromCentre = glm::length(2.0f * uv - 1.0f) / std::sqrt(2.0f);
-    return 1.0f - 0.35f * fromCentre * fromCentre;
-}
-
-// The plate's picture: its dark colour with the faint cyan grid lines on the cell borders, the outer
-// border wider and brighter. The lines are divided by the light the vertices carry, so once the plate
-// is shaded they stay as bright across it as lines laid on top of it.
-std::shared_ptr<engine::Texture2D> GridPlatePicture() {
-    // Fine enough that a line's edges stay about as crisp as a drawn line's at 1080 pixels across.
-    constexpr int kSize = 1024;
-    const glm::vec3 plateColor(0.03f, 0.06f, 0.12f), lineColor = glm::vec3(0.25f, 0.8f, 1.0f) * 0.3f;
-    auto picture = std::make_shared<engine::Texture2D>(kSize, kSize);
-    constexpr int kBorders = 7;
-    const float edge = 0.5f * float(kBorders - 1);
-    // How much of a texel at `x` (plate units) one line family covers: the nearest border's line.
-    auto coverage = [&](float x, float texel) {
-        float best = 0.0f;
-        for (int k = 0; k < kBorders; ++k) {
-            bool outer = k == 0 || k == kBorders - 1;
-            float halfWidth = 0.5f * (outer ? 0.06f : 0.035f), brightness = outer ? 1.0f : 0.7f;
-            float centre = -edge + float(k);
-            float inside = std::min(x + 0.5f * texel, centre + halfWidth) -
-                           std::max(x - 0.5f * texel, centre - halfWidth);
-            best = std::max(best, std::clamp(inside / texel, 0.0f, 1.0f) * brightness);
-        }
-        return best;
-    };
-    // The same across every row and every column, so each is worked out once.
-    const float texel = kGridPlateSize / float(kSize);
-    std::vector<float> across(kSize);
-    std::vector<bool> within(kSize);
-    for (int i = 0; i < kSize; ++i) {
-        float at = ((float(i) + 0.5f) / float(kSize) - 0.5f) * kGridPlateSize;
-        across[size_t(i)] = coverage(at, texel);
-        // The lines only run between the outer borders.
-        within[size_t(i)] = std::abs(at) <= edge + 0.03f;
-    }
-    for (int y = 0; y < kSize; ++y) {
-        for (int x = 0; x < kSize; ++x) {
-            float line = std::max(within[size_t(y)] ? across[size_t(x)] : 0.0f,
-                                  within[size_t(x)] ? across[size_t(y)] : 0.0f);
-            glm::vec2 uv((float(x) + 0.5f) / float(kSize), (float(y) + 0.5f) / float(kSize));
-            glm::vec3 c = glm::clamp(plateColor + lineColor * line / PlateLight(uv), 0.0f, 1.0f);
-            uint8_t* px = &picture->pixels[size_t(y * kSize + x) * 4];
-            for (int i = 0; i < 3; ++i) px[i] = uint8_t(std::lround(255.0f * c[i]));
-            px[3] = 255;
-        }
-    }
-    return picture;
-}
-
-}  // namespace
-
 ModelLook MakeGridPlate() {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "GridPlate";
-    mesh->subMeshes.resize(1);
+    mesh->subMeshes.resize(2);
     constexpr int n = kGridPlateCells;
     const float half = 0.5f * kGridPlateSize;
     const glm::vec3 front(0, 0, -1);
@@ -326,7 +268,9 @@ ModelLook MakeGridPlate() {
             mesh->vertices.emplace_back(-half + kGridPlateSize * uv.x, -half + kGridPlateSize * uv.y, 0.0f);
             mesh->normals.push_back(front);
             mesh->uv.push_back(uv);
-            float light = PlateLight(uv);
+            // A little lighter towards the middle, where the tiles are.
+            float fromCentre = glm::length(2.0f * uv - 1.0f) / std::sqrt(2.0f);
+            float light = 1.0f - 0.35f * fromCentre * fromCentre;
             mesh->colors.emplace_back(light, light, light, 0.85f + 0.15f * light);
         }
     }
@@ -344,13 +288,52 @@ ModelLook MakeGridPlate() {
         }
     }
 
-    // The colour is all in the picture; the material only sets how see-through the plate is.
-    auto plate = std::make_shared<Material>(MaterialMode::Transparent, glm::vec4(1.0f, 1.0f, 1.0f, 0.8f));
+    // The grid lines lie on the cell borders, cut into half-cell pieces so a tear takes a short piece.
+    constexpr int kBorders = 7;
+    constexpr int kPieces = 12;
+    constexpr float kLineZ = -0.004f;
+    auto addPiece = [&](glm::vec2 from, glm::vec2 to, float width, float brightness) {
+        glm::vec2 along = glm::normalize(to - from);
+        glm::vec2 side = glm::vec2(-along.y, along.x) * (0.5f * width);
+        const glm::vec2 corners[4] = {from - side, from + side, to + side, to - side};
+        const glm::vec2 uvs[4] = {{0, 0}, {0, 1}, {1, 1}, {1, 0}};
+        uint32_t first = uint32_t(mesh->vertices.size());
+        for (int k = 0; k < 4; ++k) {
+            mesh->vertices.emplace_back(corners[k], kLineZ);
+            mesh->normals.push_back(front);
+            mesh->uv.push_back(uvs[k]);
+            mesh->colors.emplace_back(brightness, brightness, brightness, 1.0f);
+        }
+        // Wound to face -z like the plate, whichever way the piece runs.
+        glm::vec3 a(corners[0], 0), b(corners[1], 0), c(corners[2], 0);
+        std::vector<uint32_t> quad = {first, first + 1, first + 2, first, first + 2, first + 3};
+        if (glm::cross(b - a, c - a).z > 0.0f) {
+            std::swap(quad[1], quad[2]);
+            std::swap(quad[4], quad[5]);
+        }
+        mesh->subMeshes[1].insert(mesh->subMeshes[1].end(), quad.begin(), quad.end());
+    };
+    const float edge = 0.5f * float(kBorders - 1);
+    for (int k = 0; k < kBorders; ++k) {
+        float c = -edge + float(k);
+        bool outer = k == 0 || k == kBorders - 1;
+        float width = outer ? 0.06f : 0.035f, brightness = outer ? 1.0f : 0.7f;
+        for (int p = 0; p < kPieces; ++p) {
+            float s0 = -edge + 2.0f * edge * float(p) / kPieces,
+                  s1 = -edge + 2.0f * edge * float(p + 1) / kPieces;
+            addPiece({c, s0}, {c, s1}, width, brightness);
+            addPiece({s0, c}, {s1, c}, width, brightness);
+        }
+    }
+
+    auto plate = std::make_shared<Material>(MaterialMode::Transparent, glm::vec4(0.03f, 0.06f, 0.12f, 0.8f));
     plate->name = "GridPlate";
-    plate->texture = GridPlatePicture();
     plate->smoothness = 0.55f;
     plate->cull = false;
-    return {mesh, {plate}};
+    auto lines = std::make_shared<Material>(MaterialMode::Additive, glm::vec4(0.25f, 0.8f, 1.0f, 0.3f));
+    lines->name = "GridLines";
+    lines->cull = false;
+    return {mesh, {plate, lines}};
 }
 
 std::shared_ptr<engine::Material> MakeTileSparkMaterial() {

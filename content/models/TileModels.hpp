@@ -58,10 +58,10 @@ ModelLook MakeBgQuad();
 // tiles: `kGridPlateSize` square, so it reaches a little beyond the 6 x 6 cells (one unit each) whose
 // borders are the grid lines at x and y = -3, -2, ..., 3. Placed at the centre of the cells (cells sit
 // at (3.5 - column, -row, 0) of the board, so at (0, -3.5) and a little behind them, +z) it lines up.
-// One sub-mesh: a fine lattice of `kGridPlateCells` squared quads (well over 2,000 triangles, so cuts
-// that tear the plate always find some), dark and slightly translucent, with the faint cyan grid lines
-// painted into its picture, so the plate and its lines are shaded in one layer and tear together;
-// vertex 0 is its corner at (-size/2, +size/2). Normals face -z, uvs run 0 to 1 across.
+// Sub-mesh 0 is the plate itself: a fine lattice of `kGridPlateCells` squared quads (well over 2,000
+// triangles, so cuts that tear the plate always find some), dark and slightly translucent; vertex 0
+// is its corner at (-size/2, +size/2). Sub-mesh 1 holds the faint cyan grid lines, in short pieces,
+// just in front of the plate, for an additive material. Normals face -z, uvs run 0 to 1 across.
 inline constexpr float kGridPlateSize = 6.4f;
 inline constexpr int kGridPlateCells = 48;
 ModelLook MakeGridPlate();

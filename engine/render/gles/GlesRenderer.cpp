@@ -1053,11 +1053,12 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
         glClear(pass.clearMask);
     };
 
-    // A sky under cameras that only draw over it goes in after everything opaque, tested against the far
-    // plane, so the pixels that opaque surfaces cover are shaded once, not twice. Opaque surfaces that
-    // blend into the area's edges need the sky under them already, and a later camera that clears or
-    // draws its own sky hides the first one's: those keep the plain order.
-    bool skyBehind = passes.front().camera->drawStarfield;
+    // A sky under cameras that only draw over it (the battle's board and ships over its scenery) goes in
+    // after everything opaque, tested against the far plane, so the pixels they cover are shaded once,
+    // not twice. A lone camera mostly shows sky (the menus): there the depth test costs more on every
+    // pixel than it saves, so it keeps the plain order. So do opaque surfaces that blend into the area's
+    // edges, which need the sky under them already, and a later camera that clears or draws its own sky.
+    bool skyBehind = passes.size() > 1 && passes.front().camera->drawStarfield;
     for (size_t i = 0; i < passes.size(); ++i) {
         const Camera& camera = *passes[i].camera;
         if (passes[i].fading || (i > 0 && (camera.clearColor || camera.drawStarfield))) skyBehind = false;

@@ -242,13 +242,12 @@ layout(location = 2) in vec3 aParams;  // size in pixels at 960 high, twinkle ra
 uniform mat4 uSkyToClip;
 uniform float uTime;
 uniform float uPixelScale;
-uniform float uTwinkle;
 out vec3 vColor;
 void main() {
     vec4 clip = uSkyToClip * vec4(aDirection, 0.0);
     clip.z = clip.w * 0.99999;
     gl_Position = clip;
-    float twinkle = 0.78 + uTwinkle * sin(uTime * aParams.y + aParams.z);
+    float twinkle = 0.78 + 0.22 * sin(uTime * aParams.y + aParams.z);
     vColor = aColor.rgb * aColor.a * twinkle;
     gl_PointSize = max(aParams.x * uPixelScale, 1.0);
 }

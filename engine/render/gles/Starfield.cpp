@@ -19,8 +19,6 @@ constexpr int kNebulaHeight = 128;
 // The axis the sky drifts about: mostly the world x axis, so stars slide down the portrait screen as if
 // the ship were flying on, tilted a little so the motion is not perfectly vertical.
 constexpr float kNebulaStrength = 0.32f;
-// How much the stars drawn every frame twinkle about their mean brightness.
-constexpr float kTwinkle = 0.22f;
 const glm::vec3 kDriftAxis = glm::normalize(glm::vec3(1.0f, 0.0f, 0.18f));
 
 struct StarVertex {
@@ -111,11 +109,11 @@ std::vector<uint8_t> MakeNebula() {
     return pixels;
 }
 
-// The backdrop picture: one texel per screen pixel, so the dust in it stays as sharp as the stars drawn
-// live, read without filtering (a software rasteriser fills a nearest read in about half the time of a
-// bilinear one). The picture reaches 15% further than the view on each side, so drift and small camera
-// turns are a shift of the picture rather than a redraw.
-constexpr float kBackdropScale = 1.0f;
+// The backdrop picture: one texel per 2 x 2 screen pixels, read without filtering. The nebula is so soft
+// (its own picture is stretched some 28 times) that the blocks do not show, and a software rasteriser
+// fills a nearest read in about half the time of a bilinear one. The picture reaches 15% further than the
+// view on each side, so drift and small camera turns are a shift of the picture rather than a redraw.
+constexpr float kBackdropScale = 2.0f;
 constexpr float kBackdropMargin = 1.15f;
 constexpr size_t kMaxBackdrops = 8;
 // A backdrop not shown for this many sky draws belongs to a camera that is gone.
@@ -233,7 +231,6 @@ bool Starfield::Build(std::string* error) {
     starSkyToClip_ = stars_.Uniform("uSkyToClip");
     starTime_ = stars_.Uniform("uTime");
     starPixelScale_ = stars_.Uniform("uPixelScale");
-    starTwinkle_ = stars_.Uniform("uTwinkle");
     nebulaSkyToClip_ = nebula_.Uniform("uSkyToClip");
     nebulaBackground_ = nebula_.Uniform("uBackground");
     nebulaStrength_ = nebula_.Uniform("uStrength");
@@ -397,14 +394,14 @@ Starfield::Backdrop* Starfield::BackdropFor(const glm::mat4& skyToView, const gl
             &*std::min_element(backdrops_.begin(), backdrops_.end(),
                                [](const Backdrop& a, const Backdrop& b) { return a.lastUse < b.lastUse; });
     }
-    if (!Redraw(*spare, skyToView, projection, background, time, width, height)) return nullptr;
+    if (!Redraw(*spare, skyToView, projection, background, width, height)) return nullptr;
     spare->lastUse = uses_;
     spare->lastTime = time;
     return spare;
 }
 
 bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm::mat4& projection,
-                       const glm::vec3& background, float time, int width, int height) {
+                       const glm::vec3& background, int width, int height) {
     const int textureWidth = std::max(1, int(std::ceil(float(width) * kBackdropMargin / kBackdropScale)));
     const int textureHeight = std::max(1, int(std::ceil(float(height) * kBackdropMargin / kBackdropScale)));
     GLint target = 0;
@@ -435,13 +432,6 @@ bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         DrawNebula(pictureProjection * skyToView, background);
-        // The far dust moves with the nebula, so it is drawn into the picture too, at its mean twinkle:
-        // twenty thousand points a frame cost more than the whole copy of the picture.
-        const glm::mat4 viewRotation = skyToView * glm::inverse(Drift(layers_[0], time));
-        glEnable(GL_BLEND);
-        glBlendFunc(GL_ONE, GL_ONE);
-        DrawStars(0, 1, viewRotation, pictureProjection, time, float(height) / 960.0f / kBackdropScale, 0.0f);
-        glDisable(GL_BLEND);
         backdrop.skyToPicture = DirectionToScreen(pictureProjection) * glm::mat3(skyToView);
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
@@ -455,14 +445,13 @@ bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm
 }
 
 void Starfield::DrawStars(int firstLayer, int endLayer, const glm::mat4& viewRotation,
-                          const glm::mat4& projection, float time, float pixelScale, float twinkle) {
+                          const glm::mat4& projection, float time, float pixelScale) {
     // Half the diagonal field of view, from the projection's scale factors.
     const float tanY = 1.0f / projection[1][1], tanX = 1.0f / projection[0][0];
     const float halfDiagonal = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
     stars_.Use();
     glUniform1f(starTime_, time);
     glUniform1f(starPixelScale_, pixelScale);
-    glUniform1f(starTwinkle_, twinkle);
     glBindVertexArray(starVao_);
     for (int i = firstLayer; i < endLayer; ++i) {
         const Layer& layer = layers_[i];
@@ -530,8 +519,7 @@ void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const g
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    // The far dust drifts with the nebula and is in the backdrop already.
-    DrawStars(backdrop ? 1 : 0, kLayers, viewRotation, projection, time, float(height) / 960.0f, kTwinkle);
+    DrawStars(0, kLayers, viewRotation, projection, time, float(height) / 960.0f);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

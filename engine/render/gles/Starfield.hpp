@@ -16,12 +16,11 @@ namespace engine::gles {
 // The stars and the nebula picture are made once, from a fixed seed, when the renderer starts; the nebula
 // is so soft that a picture of 256 x 128 texels, stretched over the sky, shows all of it.
 // Projecting the nebula picture onto the sky at every pixel is costly on a phone's few cores, so each
-// camera keeps a backdrop: the background, the nebula and the far dust (which drifts with it) drawn once,
-// a little wider than its view. Each frame that backdrop is only copied over the screen, shifted to follow
-// the drift and any turn of the camera, and it is drawn again when the view leaves it (every 20 seconds or
-// so at the menu's drift) or the camera's size, lens or background change. The nearer stars stay points
-// drawn every frame, so they keep sharp, twinkle and drift faster than the dust. GlesRenderer calls Draw
-// once per starfield camera, its target bound.
+// camera keeps a backdrop: the background and nebula drawn once at half its width and height, a little wider
+// than its view. Each frame that backdrop is only copied over the screen, shifted to follow the drift and
+// any turn of the camera, and it is drawn again when the view leaves it (every 20 seconds or so at the
+// menu's drift) or the camera's size, lens or background change. The stars stay points drawn every frame,
+// so they keep sharp and twinkle. GlesRenderer calls Draw once per starfield camera, its target bound.
 class Starfield {
 public:
     bool Build(std::string* error);
@@ -69,10 +68,10 @@ private:
                           const glm::mat4& projection, const glm::vec3& background, float time, int width,
                           int height);
     bool Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm::mat4& projection,
-                const glm::vec3& background, float time, int width, int height);
-    // The stars of layers [firstLayer, endLayer) in view, twinkling by `twinkle` about their mean.
+                const glm::vec3& background, int width, int height);
+    // The stars of layers [firstLayer, endLayer) in view.
     void DrawStars(int firstLayer, int endLayer, const glm::mat4& viewRotation, const glm::mat4& projection,
-                   float time, float pixelScale, float twinkle);
+                   float time, float pixelScale);
     void DrawNebula(const glm::mat4& skyToClip, const glm::vec3& background);
 
     GlesProgram stars_;
@@ -84,7 +83,7 @@ private:
     Layer layers_[kLayers];
     std::vector<Backdrop> backdrops_;
     uint64_t uses_ = 0;
-    GLint starSkyToClip_ = -1, starTime_ = -1, starPixelScale_ = -1, starTwinkle_ = -1;
+    GLint starSkyToClip_ = -1, starTime_ = -1, starPixelScale_ = -1;
     GLint nebulaSkyToClip_ = -1, nebulaBackground_ = -1, nebulaStrength_ = -1, nebulaSampler_ = -1;
     GLint backdropScreenToPicture_ = -1, backdropSampler_ = -1;
 };

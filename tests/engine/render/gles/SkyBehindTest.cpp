@@ -115,7 +115,8 @@ TEST(SkyBehind, ALaterCameraWinsOverNearerSurfacesAndTheSkyFillsTheRest) {
         EXPECT_GT(middle.r, 240) << "the battle camera's far square, over the sky camera's near one";
         EXPECT_LT(middle.g + middle.b, 20);
         // Past the far square's side, 0.8 from the middle at the near square's distance (60 degrees high).
-        const float halfWidth = kNearZ * std::tan(glm::radians(30.0f)) * float(area.width) / float(area.height);
+        const float halfWidth =
+            kNearZ * std::tan(glm::radians(30.0f)) * float(area.width) / float(area.height);
         const glm::ivec3 near = reader->At(across(0.5f + 0.4f / halfWidth), 0.5f);
         EXPECT_GT(near.g, 240) << "the sky camera's own square";
         EXPECT_LT(near.r + near.b, 20);
