@@ -196,6 +196,14 @@ struct TransparentItem {
 
 enum ItemKind { kSubMesh, kLine, kParticles, kCanvas };
 
+// Something drawn in the opaque pass, with its distance for sorting.
+struct OpaqueItem {
+    float depth;
+    const Material* material;
+    const MeshDraw* draw;
+    int subMesh;
+};
+
 glm::mat3 NormalMatrix(const glm::mat4& model) { return glm::transpose(glm::inverse(glm::mat3(model))); }
 
 }  // namespace
@@ -220,7 +228,6 @@ struct GlesRenderer::Impl {
     int windowWidth = 0, windowHeight = 0;
     std::vector<SurfaceVertex> scratch;
     std::vector<UiVertex> uiScratch;
-    std::vector<MeshDraw> meshDraws;
 
     // The camera being drawn: its view, its lights (point lights most important first) and a count that
     // tells the surface programs their copy is stale.
@@ -260,8 +267,31 @@ struct GlesRenderer::Impl {
     // The fade at the game area's edges for a camera drawing to the screen: only a window with sides has one.
     glm::vec3 EdgeFade(bool onScreen) const;
 
-    void DrawCamera(Camera& camera, const RenderList& list, const std::vector<const UiBatch*>& worldUi,
-                    float time, int screenWidth, int screenHeight);
+    // One camera's view this frame: where it draws and what, sorted for drawing.
+    struct CameraPass {
+        Camera* camera = nullptr;
+        GLuint framebuffer = 0;
+        int width = 0, height = 0;
+        glm::mat4 view{1.0f}, projection{1.0f}, viewProjection{1.0f};
+        glm::vec3 eye{0.0f};
+        glm::vec3 edgeFade = kNoEdgeFade;
+        bool fading = false;
+        glm::vec4 fadeStarts[2]{};  // the planes where the fade begins, for a camera that fades
+        GLbitfield clearMask = 0;   // what is cleared before the camera draws
+        float depthNear = 0.0f, depthFar = 1.0f;
+        std::vector<MeshDraw> meshDraws;
+        std::vector<OpaqueItem> opaque;
+        std::vector<TransparentItem> transparent;
+    };
+    CameraPass PrepareCamera(Camera& camera, const RenderList& list,
+                             const std::vector<const UiBatch*>& worldUi, int screenWidth, int screenHeight);
+    // Draws cameras that share a target, in order, each in front of those before it.
+    void DrawCameras(std::vector<CameraPass>& passes, const RenderList& list, float time);
+    void BeginCamera(const CameraPass& pass, const RenderList& list);
+    // The camera's sky; `behind` draws it after the opaque surfaces, only where they left the far plane.
+    void DrawSky(const CameraPass& pass, float time, bool behind);
+    void DrawOpaque(const CameraPass& pass);
+    void DrawTransparent(const CameraPass& pass);
     void SetCamera(const RenderList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
                    const RenderSettings& settings);
     void UseVariant(int features);
@@ -891,100 +921,42 @@ glm::vec3 GlesRenderer::Impl::EdgeFade(bool onScreen) const {
     return {float(area.x), float(area.x + area.width), 1.0f / width};
 }
 
-void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
-                                    const std::vector<const UiBatch*>& worldUi, float time, int screenWidth,
-                                    int screenHeight) {
-    GLuint framebuffer = 0;
-    int width = screenWidth, height = screenHeight;
+GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera, const RenderList& list,
+                                                                 const std::vector<const UiBatch*>& worldUi,
+                                                                 int screenWidth, int screenHeight) {
+    CameraPass pass;
+    pass.camera = &camera;
+    pass.width = screenWidth;
+    pass.height = screenHeight;
     if (camera.targetTexture) {
-        framebuffer = TargetFor(camera.targetTexture)->framebuffer;
-        width = camera.targetTexture->width();
-        height = camera.targetTexture->height();
+        pass.framebuffer = TargetFor(camera.targetTexture)->framebuffer;
+        pass.width = camera.targetTexture->width();
+        pass.height = camera.targetTexture->height();
     }
-    glBindFramebuffer(GL_FRAMEBUFFER, framebuffer);
-    glViewport(0, 0, width, height);
-    ConfineToArea(!camera.targetTexture);
-    glDepthMask(GL_TRUE);
-    if (camera.clearColor && !camera.drawStarfield) {
-        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
-                     camera.backgroundColor.a);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    } else {
-        glClear(GL_DEPTH_BUFFER_BIT);
-    }
-    ++stats->clears;
-    viewportSize = camera.targetTexture ? glm::vec2(width, height) : glm::vec2(area.width, area.height);
-
-    const glm::mat4 view = camera.worldToCameraMatrix();
-    const glm::mat4 projection = camera.projectionMatrix();
-    const glm::mat4 cameraViewProjection = projection * view;
-    const glm::vec3 cameraEye = camera.transform()->position();
+    pass.view = camera.worldToCameraMatrix();
+    pass.projection = camera.projectionMatrix();
+    pass.viewProjection = pass.projection * pass.view;
+    pass.eye = camera.transform()->position();
     const glm::vec3 forward = camera.transform()->forward();
-    if (camera.drawStarfield && !camera.targetTexture) {
-        // The sky goes on past the game area to the window's sides: the same lens over the window's
-        // shape shows the camera's own view in the middle, so the stars line up across the edge.
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, windowWidth, windowHeight);
-        const glm::mat4 window =
-            glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), float(windowWidth) / float(windowHeight),
-                                  camera.nearClipPlane, camera.farClipPlane);
-        starfield.Draw(view, window, glm::vec3(camera.backgroundColor), time, windowWidth, windowHeight);
-        ConfineToArea(true);
-        ++stats->drawCalls;
-        stats->shadedPixelsEstimate += int64_t(windowWidth) * windowHeight;
-    } else if (camera.drawStarfield) {
-        starfield.Draw(view, projection, glm::vec3(camera.backgroundColor), time, width, height);
-        ++stats->drawCalls;
-        stats->shadedPixelsEstimate += int64_t(width) * height;
-    }
-
-    edgeFade = EdgeFade(!camera.targetTexture);
-    SetCamera(list, cameraViewProjection, cameraEye, RenderSettings::Current());
-    boundVao = 0;
-    cullState = -1;
-    glFrontFace(GL_CW);  // left-handed world: clockwise seen by the viewer is the front
-    glCullFace(GL_BACK);
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LEQUAL);
-    glDepthMask(GL_TRUE);
-    glDisable(GL_BLEND);
-    ++stats->blendChanges;
+    pass.edgeFade = EdgeFade(!camera.targetTexture);
     // Opaque surfaces reaching into the fade at the area's edges blend over the sky drawn before them.
     // Blending costs a software rasteriser a read of every pixel, so only those are blended: a renderer
     // wholly on the inner side of the planes where the fade begins is drawn as before.
-    const bool fading = edgeFade != kNoEdgeFade;
-    glm::vec4 fadeStarts[2]{};
-    if (fading) {
-        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-        ++stats->blendChanges;
+    pass.fading = pass.edgeFade != kNoEdgeFade;
+    if (pass.fading) {
         // Where the fade begins in the camera's clip space, x = k w on the right and -x = k w on the left.
-        const float k = 1.0f - 2.0f / (edgeFade.z * float(area.width));
-        const glm::mat4 t = glm::transpose(cameraViewProjection);
+        const float k = 1.0f - 2.0f / (pass.edgeFade.z * float(area.width));
+        const glm::mat4 t = glm::transpose(pass.viewProjection);
         for (int side = 0; side < 2; ++side) {
             const glm::vec4 plane = (side == 0 ? t[0] : -t[0]) - k * t[3];
-            fadeStarts[side] = plane / glm::length(glm::vec3(plane));
+            pass.fadeStarts[side] = plane / glm::length(glm::vec3(plane));
         }
     }
-    auto reachesFade = [&](const MeshDraw& d) {
-        for (const glm::vec4& plane : fadeStarts) {
-            if (glm::dot(glm::vec3(plane), d.centre) + plane.w > -d.radius) return true;
-        }
-        return false;
-    };
 
-    struct Opaque {
-        float depth;
-        const Material* material;
-        const MeshDraw* draw;
-        int subMesh;
-    };
-    std::vector<Opaque> opaque;
-    std::vector<TransparentItem> transparent;
-    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - cameraEye, forward); };
+    auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - pass.eye, forward); };
     // Renderers wholly outside the view cost a software rasteriser their vertices and triangle setup for
     // nothing, so they are left out here.
-    const gles::Frustum frustum(cameraViewProjection);
-    meshDraws.clear();
+    const gles::Frustum frustum(pass.viewProjection);
     for (const MeshRenderer* r : list.meshes) {
         if (!r->mesh || !RenderList::Sees(camera.cullingMask, r->gameObject()->layer)) continue;
         GpuMesh* gpu = Upload(r->mesh);
@@ -997,10 +969,10 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
                                   glm::dot(linear[2], linear[2]));
         if (!frustum.Sees(centre, gpu->radius * stretch)) continue;
         glm::vec3 scale = glm::abs(r->transform()->lossyScale());
-        meshDraws.push_back(
+        pass.meshDraws.push_back(
             {r, gpu, model, centre, gpu->radius * std::max(scale.x, std::max(scale.y, scale.z))});
     }
-    for (const MeshDraw& d : meshDraws) {
+    for (const MeshDraw& d : pass.meshDraws) {
         const MeshRenderer* r = d.renderer;
         const float depth = depthOf(d.centre);
         for (int i = 0; i < r->mesh->subMeshCount(); ++i) {
@@ -1009,9 +981,9 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
             if (m->transparent()) {
                 // Fully transparent: neither blending nor adding changes a pixel.
                 if (m->color.a <= 0.0f) continue;
-                transparent.push_back({depth, kSubMesh, &d, i});
+                pass.transparent.push_back({depth, kSubMesh, &d, i});
             } else {
-                opaque.push_back({depth, m, &d, i});
+                pass.opaque.push_back({depth, m, &d, i});
             }
         }
     }
@@ -1019,27 +991,80 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
         if (l->positionCount() < 2 || !RenderList::Sees(camera.cullingMask, l->gameObject()->layer)) continue;
         glm::vec3 mid = (l->positions().front() + l->positions().back()) * 0.5f;
         if (!l->useWorldSpace) mid = l->transform()->TransformPoint(mid);
-        transparent.push_back({depthOf(mid), kLine, l, 0});
+        pass.transparent.push_back({depthOf(mid), kLine, l, 0});
     }
     for (const ParticleSystem* p : list.particles) {
         if (p->particleCount() == 0 || !RenderList::Sees(camera.cullingMask, p->gameObject()->layer))
             continue;
-        transparent.push_back({depthOf(p->transform()->position()), kParticles, p, 0});
+        pass.transparent.push_back({depthOf(p->transform()->position()), kParticles, p, 0});
     }
     if (RenderList::Sees(camera.cullingMask, kUiLayer)) {
         for (const UiBatch* batch : worldUi) {
-            transparent.push_back({depthOf(glm::vec3(batch->canvasToWorld[3])), kCanvas, batch, 0});
+            pass.transparent.push_back({depthOf(glm::vec3(batch->canvasToWorld[3])), kCanvas, batch, 0});
         }
     }
 
     // Opaque: nearest first, so what lies behind fails the depth test before it is shaded; a software
     // rasteriser pays for every pixel it shades, far more than for changing state between draws.
-    std::sort(opaque.begin(), opaque.end(), [](const Opaque& a, const Opaque& b) {
+    std::sort(pass.opaque.begin(), pass.opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
         return std::tie(a.depth, a.material, a.subMesh) < std::tie(b.depth, b.material, b.subMesh);
     });
+    // Transparent: back to front.
+    std::stable_sort(pass.transparent.begin(), pass.transparent.end(),
+                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+    return pass;
+}
+
+void GlesRenderer::Impl::BeginCamera(const CameraPass& pass, const RenderList& list) {
+    glBindFramebuffer(GL_FRAMEBUFFER, pass.framebuffer);
+    glViewport(0, 0, pass.width, pass.height);
+    ConfineToArea(!pass.camera->targetTexture);
+    glDepthRangef(pass.depthNear, pass.depthFar);
+    edgeFade = pass.edgeFade;
+    viewportSize =
+        pass.camera->targetTexture ? glm::vec2(pass.width, pass.height) : glm::vec2(area.width, area.height);
+    SetCamera(list, pass.viewProjection, pass.eye, RenderSettings::Current());
+    boundVao = 0;
+    cullState = -1;
+    glFrontFace(GL_CW);  // left-handed world: clockwise seen by the viewer is the front
+    glCullFace(GL_BACK);
+    glEnable(GL_DEPTH_TEST);
+    glDepthFunc(GL_LEQUAL);
+    glDepthMask(GL_TRUE);
+    glDisable(GL_BLEND);
+}
+
+void GlesRenderer::Impl::DrawSky(const CameraPass& pass, float time, bool behind) {
+    const Camera& camera = *pass.camera;
+    const glm::vec3 background(camera.backgroundColor);
+    if (!camera.targetTexture) {
+        // The sky goes on past the game area to the window's sides: the same lens over the window's
+        // shape shows the camera's own view in the middle, so the stars line up across the edge.
+        glDisable(GL_SCISSOR_TEST);
+        glViewport(0, 0, windowWidth, windowHeight);
+        const glm::mat4 window =
+            glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), float(windowWidth) / float(windowHeight),
+                                  camera.nearClipPlane, camera.farClipPlane);
+        starfield.Draw(pass.view, window, background, time, windowWidth, windowHeight, behind);
+        ConfineToArea(true);
+    } else {
+        starfield.Draw(pass.view, pass.projection, background, time, pass.width, pass.height, behind);
+    }
+    ++stats->drawCalls;
+}
+
+void GlesRenderer::Impl::DrawOpaque(const CameraPass& pass) {
+    if (pass.fading)
+        glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    auto reachesFade = [&](const MeshDraw& d) {
+        for (const glm::vec4& plane : pass.fadeStarts) {
+            if (glm::dot(glm::vec3(plane), d.centre) + plane.w > -d.radius) return true;
+        }
+        return false;
+    };
     int blendState = 0;
-    for (const Opaque& o : opaque) {
-        if (fading && int(reachesFade(*o.draw)) != blendState) {
+    for (const OpaqueItem& o : pass.opaque) {
+        if (pass.fading && int(reachesFade(*o.draw)) != blendState) {
             blendState ^= 1;
             ++stats->blendChanges;
             if (blendState) {
@@ -1050,14 +1075,15 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
         }
         DrawSubMesh(*o.draw, o.subMesh, o.material);
     }
+    glDisable(GL_BLEND);
+}
 
-    // Transparent: back to front, blended, testing depth without writing it.
-    std::stable_sort(transparent.begin(), transparent.end(),
-                     [](const TransparentItem& a, const TransparentItem& b) { return a.depth > b.depth; });
+void GlesRenderer::Impl::DrawTransparent(const CameraPass& pass) {
+    // Blended, testing depth without writing it.
     glEnable(GL_BLEND);
     ++stats->blendChanges;
     glDepthMask(GL_FALSE);
-    for (const TransparentItem& item : transparent) {
+    for (const TransparentItem& item : pass.transparent) {
         switch (item.kind) {
             case kSubMesh: {
                 auto* d = static_cast<const MeshDraw*>(item.what);
@@ -1069,17 +1095,17 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
             case kLine: {
                 auto* l = static_cast<const LineRenderer*>(item.what);
                 BlendFor(l->material.get());
-                DrawLine(*l, cameraEye);
+                DrawLine(*l, pass.eye);
                 break;
             }
             case kParticles: {
                 auto* p = static_cast<const ParticleSystem*>(item.what);
                 BlendFor(p->material.get());
-                DrawParticles(*p, camera);
+                DrawParticles(*p, *pass.camera);
                 break;
             }
             case kCanvas: {
-                DrawUi({static_cast<const UiBatch*>(item.what)}, cameraViewProjection, true);
+                DrawUi({static_cast<const UiBatch*>(item.what)}, pass.viewProjection, true);
                 glEnable(GL_BLEND);
                 ++stats->blendChanges;
                 current = nullptr;
@@ -1090,6 +1116,62 @@ void GlesRenderer::Impl::DrawCamera(Camera& camera, const RenderList& list,
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     ++stats->blendChanges;
+}
+
+void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const RenderList& list, float time) {
+    if (passes.empty()) return;
+    // Each camera after the first draws in front of all before it. Rather than clearing the depth
+    // buffer between them, each takes its own slice of the depth range, nearer than the one before.
+    const float share = 1.0f / float(passes.size());
+    for (size_t i = 0; i < passes.size(); ++i) {
+        passes[i].depthFar = 1.0f - share * float(i);
+        passes[i].depthNear = i + 1 == passes.size() ? 0.0f : passes[i].depthFar - share;
+    }
+    auto clear = [&](const CameraPass& pass) {
+        if (!pass.clearMask) return;
+        const Camera& camera = *pass.camera;
+        glClearColor(camera.backgroundColor.r, camera.backgroundColor.g, camera.backgroundColor.b,
+                     camera.backgroundColor.a);
+        glClear(pass.clearMask);
+        ++stats->clears;
+    };
+
+    // A sky under cameras that only draw over it (the battle's board and ships over its scenery) goes in
+    // after everything opaque, tested against the far plane, so the pixels they cover are shaded once,
+    // not twice. A lone camera mostly shows sky (the menus): there the depth test costs more on every
+    // pixel than it saves, so it keeps the plain order. So do opaque surfaces that blend into the area's
+    // edges, which need the sky under them already, and a later camera that clears or draws its own sky.
+    bool skyBehind = passes.size() > 1 && passes.front().camera->drawStarfield;
+    for (size_t i = 0; i < passes.size(); ++i) {
+        const Camera& camera = *passes[i].camera;
+        if (passes[i].fading || (i > 0 && (camera.clearColor || camera.drawStarfield))) skyBehind = false;
+    }
+    if (skyBehind) {
+        // The nearest camera's surfaces first, so what they hide is never shaded.
+        for (size_t i = passes.size(); i-- > 0;) {
+            BeginCamera(passes[i], list);
+            clear(passes[i]);
+            DrawOpaque(passes[i]);
+        }
+        BeginCamera(passes.front(), list);
+        DrawSky(passes.front(), time, true);
+        for (CameraPass& pass : passes) {
+            BeginCamera(pass, list);
+            DrawTransparent(pass);
+        }
+    } else {
+        for (CameraPass& pass : passes) {
+            BeginCamera(pass, list);
+            clear(pass);
+            if (pass.camera->drawStarfield) {
+                DrawSky(pass, time, false);
+                BeginCamera(pass, list);
+            }
+            DrawOpaque(pass);
+            DrawTransparent(pass);
+        }
+    }
+    glDepthRangef(0.0f, 1.0f);
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1157,10 +1239,24 @@ void GlesRenderer::Render(Engine& engine) {
     };
     notePictures(worldUi);
     notePictures(screenUi);
+    // Pictures first, each on its own target, so the screen's cameras show this frame's.
+    std::vector<Impl::CameraPass> onScreen;
     for (Camera* camera : list.cameras) {
         if (camera->targetTexture && !shownPictures.count(camera->targetTexture->id())) continue;
-        r.DrawCamera(*camera, list, worldUi, time, width, height);
+        Impl::CameraPass pass = r.PrepareCamera(*camera, list, worldUi, width, height);
+        const bool clearsColor = camera->clearColor && !camera->drawStarfield;
+        if (camera->targetTexture) {
+            pass.clearMask = GLbitfield(GL_DEPTH_BUFFER_BIT) | (clearsColor ? GL_COLOR_BUFFER_BIT : 0);
+            std::vector<Impl::CameraPass> picture;
+            picture.push_back(std::move(pass));
+            r.DrawCameras(picture, list, time);
+        } else {
+            // The screen's depth was cleared above; cameras after the first draw in nearer depth slices.
+            if (clearsColor) pass.clearMask = GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT;
+            onScreen.push_back(std::move(pass));
+        }
     }
+    r.DrawCameras(onScreen, list, time);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     r.ConfineToArea(true);

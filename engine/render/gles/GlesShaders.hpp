@@ -245,7 +245,8 @@ out vec2 vUv;
 void main() {
     vec3 p = uScreenToPicture * vec3(aPosition, 1.0);
     vUv = p.xy / p.z;
-    gl_Position = vec4(aPosition, 0.0, 1.0);
+    // On the far plane: drawn last, it fills only what the depth clear left.
+    gl_Position = vec4(aPosition, 1.0, 1.0);
 }
 )";
 

@@ -14,8 +14,8 @@ namespace engine::gles {
 namespace {
 
 constexpr uint32_t kSeed = 20240611;
-constexpr int kNebulaWidth = 512;
-constexpr int kNebulaHeight = 256;
+constexpr int kNebulaWidth = 256;
+constexpr int kNebulaHeight = 128;
 // The axis the sky drifts about: mostly the world x axis, so stars slide down the portrait screen as if
 // the ship were flying on, tilted a little so the motion is not perfectly vertical.
 constexpr float kNebulaStrength = 0.32f;
@@ -110,7 +110,7 @@ std::vector<uint8_t> MakeNebula() {
 }
 
 // The backdrop picture: one texel per 2 x 2 screen pixels, read without filtering. The nebula is so soft
-// (its own picture is stretched some 14 times) that the blocks do not show, and a software rasteriser
+// (its own picture is stretched some 28 times) that the blocks do not show, and a software rasteriser
 // fills a nearest read in about half the time of a bilinear one. The picture reaches 15% further than the
 // view on each side, so drift and small camera turns are a shift of the picture rather than a redraw.
 constexpr float kBackdropScale = 2.0f;
@@ -429,6 +429,8 @@ bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm
         const glm::mat4 pictureProjection =
             glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / kBackdropMargin, 1.0f / kBackdropMargin, 1.0f)) *
             projection;
+        glDisable(GL_DEPTH_TEST);
+        glDisable(GL_BLEND);
         DrawNebula(pictureProjection * skyToView, background);
         backdrop.skyToPicture = DirectionToScreen(pictureProjection) * glm::mat3(skyToView);
     }
@@ -442,50 +444,17 @@ bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm
     return complete;
 }
 
-void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background,
-                     float time, int width, int height) {
-    // Only the camera's turn matters: the sky is infinitely far.
-    glm::mat4 viewRotation = glm::mat4(glm::mat3(view));
-    glDisable(GL_DEPTH_TEST);
-    glDepthMask(GL_FALSE);
-    glDisable(GL_CULL_FACE);
-    glDisable(GL_BLEND);
-
-    // The nebula drifts with the far stars.
-    const glm::mat4 nebulaToView = viewRotation * Drift(layers_[0], time);
-    const glm::mat3 skyToScreen = DirectionToScreen(projection) * glm::mat3(nebulaToView);
-    Backdrop* backdrop = nullptr;
-    glm::mat3 screenToSky(1.0f);
-    if (std::abs(glm::determinant(skyToScreen)) > 1e-12f) {
-        screenToSky = glm::inverse(skyToScreen);
-        backdrop = BackdropFor(nebulaToView, screenToSky, projection, background, time, width, height);
-    }
-    if (backdrop) {
-        // From the screen to the sky as it is now, to the picture as it was drawn, to its texture
-        // coordinates.
-        const glm::mat3 toTexture(0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 1.0f);
-        const glm::mat3 screenToPicture = toTexture * backdrop->skyToPicture * screenToSky;
-        backdrop_.Use();
-        glUniformMatrix3fv(backdropScreenToPicture_, 1, GL_FALSE, &screenToPicture[0][0]);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, backdrop->texture);
-        glUniform1i(backdropSampler_, 0);
-        glBindVertexArray(gridVao_);
-        glDrawElements(GL_TRIANGLES, gridIndexCount_, GL_UNSIGNED_SHORT, nullptr);
-    } else {
-        DrawNebula(projection * nebulaToView, background);
-    }
-
+void Starfield::DrawStars(int firstLayer, int endLayer, const glm::mat4& viewRotation,
+                          const glm::mat4& projection, float time, float pixelScale) {
     // Half the diagonal field of view, from the projection's scale factors.
     const float tanY = 1.0f / projection[1][1], tanX = 1.0f / projection[0][0];
     const float halfDiagonal = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
-    glEnable(GL_BLEND);
-    glBlendFunc(GL_ONE, GL_ONE);
     stars_.Use();
     glUniform1f(starTime_, time);
-    glUniform1f(starPixelScale_, float(height) / 960.0f);
+    glUniform1f(starPixelScale_, pixelScale);
     glBindVertexArray(starVao_);
-    for (const Layer& layer : layers_) {
+    for (int i = firstLayer; i < endLayer; ++i) {
+        const Layer& layer = layers_[i];
         glm::mat4 skyToView = viewRotation * Drift(layer, time);
         glm::mat4 skyToClip = projection * skyToView;
         glUniformMatrix4fv(starSkyToClip_, 1, GL_FALSE, &skyToClip[0][0]);
@@ -506,6 +475,51 @@ void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const g
         }
         if (runCount > 0) glDrawArrays(GL_POINTS, runFirst, runCount);
     }
+}
+
+void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background,
+                     float time, int width, int height, bool behind) {
+    // Only the camera's turn matters: the sky is infinitely far.
+    glm::mat4 viewRotation = glm::mat4(glm::mat3(view));
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_BLEND);
+
+    // The nebula drifts with the far stars.
+    const glm::mat4 nebulaToView = viewRotation * Drift(layers_[0], time);
+    const glm::mat3 skyToScreen = DirectionToScreen(projection) * glm::mat3(nebulaToView);
+    Backdrop* backdrop = nullptr;
+    glm::mat3 screenToSky(1.0f);
+    if (std::abs(glm::determinant(skyToScreen)) > 1e-12f) {
+        screenToSky = glm::inverse(skyToScreen);
+        backdrop = BackdropFor(nebulaToView, screenToSky, projection, background, time, width, height);
+    }
+    // Behind what is drawn already, the sky lies on the far plane and fills only what is left there.
+    if (behind) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LEQUAL);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
+    if (backdrop) {
+        // From the screen to the sky as it is now, to the picture as it was drawn, to its texture
+        // coordinates.
+        const glm::mat3 toTexture(0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 1.0f);
+        const glm::mat3 screenToPicture = toTexture * backdrop->skyToPicture * screenToSky;
+        backdrop_.Use();
+        glUniformMatrix3fv(backdropScreenToPicture_, 1, GL_FALSE, &screenToPicture[0][0]);
+        glActiveTexture(GL_TEXTURE0);
+        glBindTexture(GL_TEXTURE_2D, backdrop->texture);
+        glUniform1i(backdropSampler_, 0);
+        glBindVertexArray(gridVao_);
+        glDrawElements(GL_TRIANGLES, gridIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+    } else {
+        DrawNebula(projection * nebulaToView, background);
+    }
+
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_ONE, GL_ONE);
+    DrawStars(0, kLayers, viewRotation, projection, time, float(height) / 960.0f);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);

@@ -13,7 +13,8 @@ namespace engine::gles {
 // The procedural sky behind cameras that ask for it: three layers of stars (many faint far ones, fewer
 // bright near ones, white, blue and amber) over a faint nebula, all infinitely far away so they turn with
 // the camera but never move with it. The layers drift slowly at different rates, which reads as depth.
-// The stars and the nebula picture are made once, from a fixed seed, when the renderer starts.
+// The stars and the nebula picture are made once, from a fixed seed, when the renderer starts; the nebula
+// is so soft that a picture of 256 x 128 texels, stretched over the sky, shows all of it.
 // Projecting the nebula picture onto the sky at every pixel is costly on a phone's few cores, so each
 // camera keeps a backdrop: the background and nebula drawn once at half its width and height, a little wider
 // than its view. Each frame that backdrop is only copied over the screen, shifted to follow the drift and
@@ -27,8 +28,10 @@ public:
 
     // Fills the bound target's `width` x `height` viewport with the sky for a camera with this view and
     // projection, over `background`.
+    // With `behind` it is drawn after the opaque surfaces, on the far plane, only where they left the
+    // depth clear.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background, float time,
-              int width, int height);
+              int width, int height, bool behind = false);
 
 private:
     // The background and nebula as one camera last saw them. Cameras are told apart by what shapes their
@@ -66,6 +69,9 @@ private:
                           int height);
     bool Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm::mat4& projection,
                 const glm::vec3& background, int width, int height);
+    // The stars of layers [firstLayer, endLayer) in view.
+    void DrawStars(int firstLayer, int endLayer, const glm::mat4& viewRotation, const glm::mat4& projection,
+                   float time, float pixelScale);
     void DrawNebula(const glm::mat4& skyToClip, const glm::vec3& background);
 
     GlesProgram stars_;
