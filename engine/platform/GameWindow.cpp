@@ -116,7 +116,13 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     };
     // A plain back buffer first: it always works, and it is all a software rasteriser should get. Only a
     // GPU is then asked again for smooth edges, keeping the plain window should that fail.
+#if defined(__EMSCRIPTEN__)
+    // A page has one canvas, and a second context on it would leave the first one's objects dangling;
+    // the browser says nothing of its rasteriser, so smooth edges are asked for once, plain if refused.
+    if (!create(kMultisamples)) create(0);
+#else
     if (create(0) && gles::ContextIsEs3() && !IsSoftwareRenderer()) create(kMultisamples);
+#endif
     if (!window->window_) {
         *error = std::string("Cannot open a window: ") + SDL_GetError();
         return nullptr;
