@@ -80,6 +80,8 @@ public:
     // The settings' keys in the preference store, beside the profile's own.
     static constexpr const char* kMusicSetting = "SettingMusic";
     static constexpr const char* kSoundSetting = "SettingSound";
+    // The battle's idle hint (the main menu's HINTS toggle), stored and read like the two above.
+    static constexpr const char* kHintsSetting = "SettingHints";
     // A setting as stored: on unless the player turned it off.
     static bool StoredSetting(const char* key);
     // Stores a setting and saves it at once (a store that cannot be written keeps it for this session).

@@ -5,10 +5,10 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/prefs/PlayerPrefs.hpp"
 
 #include "game/FrameScale.hpp"
 #include "game/Names.hpp"
+#include "game/audio/AudioHandlerScript.hpp"
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/main_game/TheGame.hpp"
@@ -20,7 +20,7 @@ void MoveHint::Start() {
         game_ = camera->GetComponent<TheGame>();
 }
 
-bool MoveHint::HintsOn() { return engine::PlayerPrefs::GetInt(kHintsKey, 1) != 0; }
+bool MoveHint::HintsOn() { return AudioHandlerScript::StoredSetting(AudioHandlerScript::kHintsSetting); }
 
 bool MoveHint::boardOpen() const {
     const TheGame* game = game_.get();

@@ -24,7 +24,6 @@ class TheGame;
 // autoplay runs.
 class MoveHint : public engine::Component {
 public:
-    static constexpr const char* kHintsKey = "SettingHints";
     // Idle time before the hint shows, in seconds of game time.
     float IDLE_SECONDS = 8.0f;
     // How far each tile rocks towards the other, in cells, and the rocking's phase step per frame at 60 Hz

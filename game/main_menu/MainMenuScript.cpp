@@ -181,7 +181,8 @@ void MainMenuScript::ToggleSound() {
 }
 
 void MainMenuScript::ToggleHints() {
-    AudioHandlerScript::StoreSetting(kHintsSetting, !AudioHandlerScript::StoredSetting(kHintsSetting));
+    AudioHandlerScript::StoreSetting(AudioHandlerScript::kHintsSetting,
+                                     !AudioHandlerScript::StoredSetting(AudioHandlerScript::kHintsSetting));
     playClick();
     updateSettingLabels();
 }
@@ -193,7 +194,8 @@ void MainMenuScript::updateSettingLabels() {
         ah ? ah->soundOn : AudioHandlerScript::StoredSetting(AudioHandlerScript::kSoundSetting);
     showToggle(MusicButtonText, "MUSIC", music);
     showToggle(SoundButtonText, "SOUND", sound);
-    showToggle(HintsButtonText, "HINTS", AudioHandlerScript::StoredSetting(kHintsSetting));
+    showToggle(HintsButtonText, "HINTS",
+               AudioHandlerScript::StoredSetting(AudioHandlerScript::kHintsSetting));
 }
 
 void MainMenuScript::showToggle(const engine::Ref<engine::Text>& label, const char* name, bool on) {

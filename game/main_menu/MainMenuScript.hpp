@@ -55,7 +55,6 @@ public:
 
     // Whether the battle shows a move after the player has idled: stored as 1 (on) or 0 (off), on when
     // absent. The battle reads it; the menu only switches it.
-    static constexpr const char* kHintsSetting = "SettingHints";
 
     // Found when it first runs.
     engine::Ref<engine::GameObject> PDO;

@@ -8,6 +8,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 
+#include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_game/MoveHint.hpp"
 
 #include "tests/game/main_game/GuideSupport.hpp"
@@ -39,7 +40,7 @@ TEST(MoveHint, ShowsAfterEightIdleSecondsOnlyWhenHintsAreOn) {
     for (const Case& c : {Case{"absent", std::nullopt, true}, Case{"on", 1, true}, Case{"off", 0, false}}) {
         SCOPED_TRACE(c.name);
         engine::Engine engine{BattleOptions(BattleLaunch(1))};
-        if (c.setting) engine::PlayerPrefs::SetInt(game::MoveHint::kHintsKey, *c.setting);
+        if (c.setting) engine::PlayerPrefs::SetInt(game::AudioHandlerScript::kHintsSetting, *c.setting);
         ASSERT_TRUE(OpenBattle(engine));
         ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
         game::TheGame* game = Battle();

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 
 #include "game/Names.hpp"
+#include "game/audio/AudioHandlerScript.hpp"
 #include "game/main_menu/MainMenuScript.hpp"
 
 #include "content/Content.hpp"
@@ -78,7 +79,7 @@ TEST(MainMenuSettings, TheHintsToggleFlipsAndIsKeptAcrossAReload) {
         EXPECT_EQ(first.menu->HintsButtonText->text, "HINTS ON") << "on for a new player";
         first.Press("HintsButton");
         EXPECT_EQ(first.menu->HintsButtonText->text, "HINTS OFF");
-        EXPECT_EQ(StoredInt(prefs, MainMenuScript::kHintsSetting), 0) << "saved at once";
+        EXPECT_EQ(StoredInt(prefs, game::AudioHandlerScript::kHintsSetting), 0) << "saved at once";
         EXPECT_EQ(first.menu->MusicButtonText->text, "MUSIC ON") << "the other settings stay";
         EXPECT_EQ(first.menu->SoundButtonText->text, "SOUND ON");
     }
@@ -87,7 +88,7 @@ TEST(MainMenuSettings, TheHintsToggleFlipsAndIsKeptAcrossAReload) {
         EXPECT_EQ(second.menu->HintsButtonText->text, "HINTS OFF");
         second.Press("HintsButton");
         EXPECT_EQ(second.menu->HintsButtonText->text, "HINTS ON");
-        EXPECT_EQ(StoredInt(prefs, MainMenuScript::kHintsSetting), 1);
+        EXPECT_EQ(StoredInt(prefs, game::AudioHandlerScript::kHintsSetting), 1);
     }
 }
 
