@@ -450,6 +450,17 @@ MeshBuilder& MeshBuilder::SetMirrorX(bool mirror) {
     return *this;
 }
 
+MeshBuilder& MeshBuilder::SetDetail(float detail) {
+    detail_ = std::clamp(detail, 0.1f, 1.0f);
+    return *this;
+}
+
+int MeshBuilder::divisions(int asked) const {
+    // Six or fewer is a faceted shape by intent (a hexagonal gem, a four-sided spike), not a circle.
+    if (asked <= kFewestRoundSides) return asked;
+    return std::max(kFewestRoundSides, int(std::lround(float(asked) * detail_)));
+}
+
 MeshBuilder& MeshBuilder::SetFrame(const Place& frame) {
     frame_ = frame;
     hasFrame_ = true;
@@ -480,16 +491,16 @@ MeshBuilder& MeshBuilder::Prism(const Place& at, int sides, float radius, float 
 }
 
 MeshBuilder& MeshBuilder::Cylinder(const Place& at, float radius, float length, int sides) {
-    return Triangles(at, lathe({{radius, -0.5f * length}, {radius, 0.5f * length}}, sides));
+    return Triangles(at, lathe({{radius, -0.5f * length}, {radius, 0.5f * length}}, divisions(sides)));
 }
 
 MeshBuilder& MeshBuilder::Cone(const Place& at, float radius, float length, int sides, float tipRadius) {
-    return Triangles(at,
-                     lathe({{radius, -0.5f * length}, {std::max(tipRadius, 0.0f), 0.5f * length}}, sides));
+    return Triangles(
+        at, lathe({{radius, -0.5f * length}, {std::max(tipRadius, 0.0f), 0.5f * length}}, divisions(sides)));
 }
 
 MeshBuilder& MeshBuilder::Sphere(const Place& at, float radius, int segments) {
-    segments = std::max(segments, 4);
+    segments = divisions(std::max(segments, 4));
     int rings = std::max(segments / 2, 2);
     std::vector<glm::vec2> profile;
     for (int j = 0; j <= rings; ++j) {
@@ -501,11 +512,14 @@ MeshBuilder& MeshBuilder::Sphere(const Place& at, float radius, int segments) {
 }
 
 MeshBuilder& MeshBuilder::IcoSphere(const Place& at, float radius, int subdivisions) {
-    return Triangles(at, icosphere(radius, subdivisions));
+    // Each subdivision doubles the divisions along every edge.
+    int fewer = 0;
+    for (float left = detail_; left <= 0.5f + 1e-4f && fewer < subdivisions; left *= 2.0f) ++fewer;
+    return Triangles(at, icosphere(radius, subdivisions - fewer));
 }
 
 MeshBuilder& MeshBuilder::Lathe(const Place& at, const std::vector<glm::vec2>& profile, int sides) {
-    return Triangles(at, lathe(profile, sides));
+    return Triangles(at, lathe(profile, divisions(sides)));
 }
 
 MeshBuilder& MeshBuilder::Extrusion(const Place& at, const std::vector<glm::vec2>& outline, float depth,

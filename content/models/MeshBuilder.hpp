@@ -75,6 +75,11 @@ public:
     // A placement applied on top of every following part's own (after mirroring), so a finished
     // sub-model built in its own space can be put somewhere else (a weapon inside a tile). Default none.
     MeshBuilder& SetFrame(const Place& frame);
+    // How finely the following round parts are divided, from 0.1 to 1 (the default): a cylinder's,
+    // cone's, lathe's or sphere's sides are scaled by it, though never below six, and a part asked
+    // for with six sides or fewer keeps them; a geodesic sphere loses a subdivision for each halving.
+    // A model drawn small on screen (the board's tiles) needs far fewer triangles to look the same.
+    MeshBuilder& SetDetail(float detail);
 
     // A box of the given full size, centred on the placement.
     MeshBuilder& Box(const Place& at, glm::vec3 size);
@@ -123,12 +128,16 @@ public:
 
 private:
     void addOnce(const Place& at, const std::vector<Triangle>& part);
+    // The sides a round part asked for with `asked` gets at the current detail.
+    int divisions(int asked) const;
+    static constexpr int kFewestRoundSides = 6;
 
     glm::vec4 color_{1.0f};
     int subMesh_ = 0;
     bool smooth_ = false;
     bool mirrorX_ = false;
     bool hasFrame_ = false;
+    float detail_ = 1.0f;
     Place frame_;
 
     // Corners, three per triangle in the order added; Build() joins the identical ones.

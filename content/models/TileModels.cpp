@@ -43,6 +43,16 @@ const glm::vec4 kSlot1Glow{0.55f, 0.95f, 1.00f, 1.0f};
 const glm::vec4 kSlot2Magenta{0.95f, 0.22f, 0.80f, 1.0f};
 const glm::vec4 kSlot2Glow{1.00f, 0.55f, 0.92f, 1.0f};
 
+// A tile is about a tenth of the screen's width across: half the divisions of a model seen up close
+// leave its round edges as round and save the board thousands of triangles.
+constexpr float kTileDetail = 0.5f;
+
+MeshBuilder tileBuilder() {
+    MeshBuilder b;
+    b.SetDetail(kTileDetail);
+    return b;
+}
+
 ModelLook tileLook(const MeshBuilder& b, const std::string& name, glm::vec4 tint, float glowStrength) {
     auto body = std::make_shared<Material>(MaterialMode::Lit);
     body->name = name + "Body";
@@ -64,7 +74,7 @@ ModelLook repairTile() {
                                       {a, a},      {a, reach},   {-a, reach}, {-a, a},
                                       {-reach, a}, {-reach, -a}, {-a, -a},    {-a, -reach}};
     };
-    MeshBuilder b;
+    MeshBuilder b = tileBuilder();
     b.SetSubMesh(kBody).SetColor(kRepairGreen).Extrusion({}, plus(0.27f, 0.38f), 0.26f, {0.05f, 1.0f});
     b.SetSubMesh(kGlow).SetColor(kRepairGlow).Extrusion({}, plus(0.09f, 0.26f), 0.3f);
     return tileLook(b, "TileRepair", kRepairGreen, 0.25f);
@@ -74,7 +84,7 @@ ModelLook repairTile() {
 ModelLook laserTile() {
     // Turned so that a ridge, not a flat facet, looks at the viewer: the facets catch the light apart.
     const Place upright({0, 0, 0}, glm::vec3(-90, 0, 30));
-    MeshBuilder b;
+    MeshBuilder b = tileBuilder();
     b.SetSubMesh(kBody).SetColor(kLaserRed);
     b.Lathe(upright, {{0.0f, -0.4f}, {0.27f, -0.02f}, {0.27f, 0.02f}, {0.0f, 0.4f}}, 6);
     b.SetSubMesh(kGlow).SetColor(kLaserGlow).SetSmooth(true);
@@ -93,7 +103,7 @@ ModelLook moneyTile() {
         }
         return profile;
     };
-    MeshBuilder b;
+    MeshBuilder b = tileBuilder();
     b.SetSubMesh(kBody).SetSmooth(true).SetColor(kGold);
     // A board shows a dozen coins at once, so the rims use few segments: the coin stays round on screen.
     b.Cylinder({}, 0.36f, 0.12f, 28);
@@ -106,7 +116,7 @@ ModelLook moneyTile() {
 
 // A glowing core with eight long spikes round its face and six short ones slanting out of both faces.
 ModelLook specialATile() {
-    MeshBuilder b;
+    MeshBuilder b = tileBuilder();
     b.SetSubMesh(kBody).SetColor(kStarWhite);
     for (int i = 0; i < 8; ++i) {
         float a = 45.0f * float(i);
@@ -126,7 +136,7 @@ ModelLook specialATile() {
 
 // Four round arrows pointing up, down, left and right out of a white core.
 ModelLook specialBTile() {
-    MeshBuilder b;
+    MeshBuilder b = tileBuilder();
     b.SetSubMesh(kBody).SetSmooth(true).SetColor(kArrowOrange);
     for (int i = 0; i < 4; ++i) {
         float a = glm::radians(90.0f * float(i));
@@ -171,11 +181,11 @@ ModelLook slotTile(int slot, game::WeaponType weapon) {
     glm::vec4 tint = second ? kSlot2Magenta : kSlot1Cyan;
     glm::vec4 glow = second ? kSlot2Glow : kSlot1Glow;
     std::vector<glm::vec2> outline =
-        second ? RoundedRectOutline({0.72f, 0.72f}, 0.16f, 6) : RegularOutline(6, 0.4f);
+        second ? RoundedRectOutline({0.72f, 0.72f}, 0.16f, 3) : RegularOutline(6, 0.4f);
     std::vector<glm::vec2> line =
-        second ? RoundedRectOutline({0.67f, 0.67f}, 0.135f, 6) : RegularOutline(6, 0.37f);
+        second ? RoundedRectOutline({0.67f, 0.67f}, 0.135f, 3) : RegularOutline(6, 0.37f);
 
-    MeshBuilder b;
+    MeshBuilder b = tileBuilder();
     b.SetSubMesh(kBody).SetColor(tint).Ring({}, outline, 0.08f, 0.14f, 0.025f);
     b.SetSubMesh(kGlow).SetColor(glow).Ring({}, line, 0.022f, 0.16f);
     b.SetFrame(weaponPlacement(weapon));
@@ -256,11 +266,11 @@ ModelLook MakeBgQuad() {
     return {b.Build("BgQuad"), {material}};
 }
 
-ModelLook MakeGridPlate() {
+ModelLook MakeGridPlate(int cells) {
     auto mesh = std::make_shared<engine::Mesh>();
     mesh->name = "GridPlate";
     mesh->subMeshes.resize(2);
-    constexpr int n = kGridPlateCells;
+    const int n = std::max(cells, 1);
     const float half = 0.5f * kGridPlateSize;
     const glm::vec3 front(0, 0, -1);
     // Row by row from the corner at (-half, +half), which is thereby vertex 0: cuts never take a
@@ -277,7 +287,7 @@ ModelLook MakeGridPlate() {
             mesh->colors.emplace_back(light, light, light, 0.85f + 0.15f * light);
         }
     }
-    auto at = [](int i, int j) { return uint32_t(j * (n + 1) + i); };
+    auto at = [n](int i, int j) { return uint32_t(j * (n + 1) + i); };
     // Cell by cell in a snake, left to right then back: a tear that cuts at a place in the list that is not
     // a triangle's first corner rebuilds every later triangle from the corners of two neighbours, and
     // neighbours in the list are neighbours on the plate, so the rebuilt triangles stay small.

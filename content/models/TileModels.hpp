@@ -64,7 +64,11 @@ ModelLook MakeBgQuad();
 // just in front of the plate, for an additive material. Normals face -z, uvs run 0 to 1 across.
 inline constexpr float kGridPlateSize = 6.4f;
 inline constexpr int kGridPlateCells = 48;
-ModelLook MakeGridPlate();
+// `cells` along each side gives the same plate more coarsely, for showing it while it is whole: the
+// fine lattice's cost is in its triangles, and its shading is the same. It should divide
+// `kGridPlateCells`, so that its vertices are the fine lattice's own.
+inline constexpr int kWholeGridPlateCells = 12;
+ModelLook MakeGridPlate(int cells = kGridPlateCells);
 
 // Particles for the spark a vanishing tile leaves: additive cyan-white soft dots.
 std::shared_ptr<engine::Material> MakeTileSparkMaterial();

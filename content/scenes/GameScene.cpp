@@ -164,11 +164,14 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     // things, so every glow on the board (the selected tile's halo, a hit's flash) lands on top of it
     // whichever row it is in, and the hull under it costs nothing where it does not show.
     plate.materials.front()->mode = engine::MaterialMode::Unlit;
-    GameObject* gridQuad = MakeMeshObject(names::kGridQuad, ship, plate.mesh, plate.materials);
+    // While it is whole it shows a coarse lattice that looks the same for a sixteenth of the triangles;
+    // the first tear swaps in the fine one.
+    GameObject* gridQuad =
+        MakeMeshObject(names::kGridQuad, ship, MakeGridPlate(kWholeGridPlateCells).mesh, plate.materials);
     gridQuad->transform()->localPosition = {0.0f, 0.84f, 1.75f};
     gridQuad->transform()->SetLocalEulerAngles({90.0f, 0.0f, 0.0f});
     gridQuad->transform()->localScale = glm::vec3(0.4f);
-    gridQuad->AddComponent<game::MeshSplitScript>();
+    gridQuad->AddComponent<game::MeshSplitScript>()->tearable = plate.mesh;
 
     // The two standard lasers, a glowing nub each; their renderer's material draws their bolts.
     for (auto [name, at] : {std::pair{"LaserA", stage::kLaserA}, std::pair{"LaserB", stage::kLaserB}}) {

@@ -32,7 +32,8 @@ constexpr float kFragmentSeconds = 5.0f;
 
 }  // namespace
 
-MeshSplitScript::MeshSplitScript(const MeshSplitScript& other) : Component(other), coolDown(other.coolDown) {}
+MeshSplitScript::MeshSplitScript(const MeshSplitScript& other)
+    : Component(other), coolDown(other.coolDown), tearable(other.tearable) {}
 
 void MeshSplitScript::Update() {
     const float now = engine::Time::time();
@@ -65,7 +66,8 @@ bool MeshSplitScript::beginCut(Cut& cut) {
     cut.renderer = GetComponent<engine::MeshRenderer>();
     if (!cut.renderer || !cut.renderer->mesh || cut.renderer->mesh->subMeshCount() == 0) return false;
     if (cut.renderer->mesh != ownMesh_) {
-        ownMesh_ = std::make_shared<Mesh>(*cut.renderer->mesh);
+        ownMesh_ = std::make_shared<Mesh>(tearable && tearable->subMeshCount() > 0 ? *tearable
+                                                                                   : *cut.renderer->mesh);
         cut.renderer->mesh = ownMesh_;
     }
     cut.mesh = ownMesh_.get();

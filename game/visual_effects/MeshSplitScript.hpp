@@ -16,10 +16,14 @@ namespace game {
 // controller calls SplitMesh when an enemy bolt hits a badly damaged ship and BlowMesh when the ship is
 // destroyed. Holding S splits about once a second (a test key). The first cut gives the renderer a
 // private copy of its mesh, so other holders of the shared mesh stay whole; nothing restores the mesh.
+// A renderer may show a plainer mesh while the object is whole: `tearable` is then the finely cut one
+// that looks the same, and the first cut copies that instead.
 class MeshSplitScript : public engine::Component {
 public:
     // Whole seconds of game time before which the S key does not split again.
     int coolDown = 0;
+    // What the first cut copies in place of the renderer's mesh, when set.
+    std::shared_ptr<engine::Mesh> tearable;
 
     MeshSplitScript() = default;
     // A copy cuts a mesh copy of its own, not the one the original made.

@@ -168,6 +168,40 @@ TEST(MeshBuilder, PartsAreClosedFaceOutwardsAndHoldTheirVolume) {
     }
 }
 
+TEST(MeshBuilder, LowerDetailDividesRoundPartsMoreCoarselyButKeepsFacetedOnes) {
+    struct Case {
+        const char* name;
+        std::function<void(MeshBuilder&)> add;
+        int full, half;  // triangles at detail 1 and at 0.5
+    };
+    const Case cases[] = {
+        // A capped cylinder has four triangles a side; 24 sides become 12, and 8 no fewer than 6.
+        {"cylinder", [](MeshBuilder& b) { b.Cylinder({}, 1.0f, 1.0f, 24); }, 96, 48},
+        {"narrow cylinder", [](MeshBuilder& b) { b.Cylinder({}, 1.0f, 1.0f, 8); }, 32, 24},
+        // Six sides or fewer is a shape of its own: a six-sided gem, a four-sided spike.
+        {"gem",
+         [](MeshBuilder& b) {
+             b.Lathe({}, {{0.0f, -1.0f}, {1.0f, 0.0f}, {0.0f, 1.0f}}, 6);
+         },
+         12, 12},
+        {"spike", [](MeshBuilder& b) { b.Cone({}, 1.0f, 1.0f, 4); }, 8, 8},
+        // Fewer sides, and as many fewer rings.
+        {"sphere", [](MeshBuilder& b) { b.Sphere({}, 1.0f, 20); }, 360, 80},
+        // One subdivision less for each halving.
+        {"geodesic", [](MeshBuilder& b) { b.IcoSphere({}, 1.0f, 2); }, 320, 80},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MeshBuilder full, half;
+        half.SetDetail(0.5f);
+        c.add(full);
+        c.add(half);
+        EXPECT_EQ(full.triangleCount(), c.full);
+        EXPECT_EQ(half.triangleCount(), c.half);
+        EXPECT_TRUE(closedAndConsistent(*half.Build(c.name)));
+    }
+}
+
 TEST(MeshBuilder, EulerAnglesApplyZThenXThenY) {
     // A rod along x shows where each rotation sends it; the wrong order sends it elsewhere.
     struct Case {

@@ -237,6 +237,23 @@ TEST(MeshSplitScript, CutsAPrivateCopyOnceAndLeavesOtherHoldersOfTheMeshWhole) {
     EXPECT_EQ(scene.shared->subMeshes.at(0), list);
 }
 
+TEST(MeshSplitScript, AWholeStandInGivesWayToTheTearableMeshAtTheFirstCut) {
+    PlateScene scene({Distinct(30)});
+    const std::shared_ptr<Mesh> fine = PlateMesh({Distinct(300)});
+    scene.split->tearable = fine;
+
+    scene.split->SplitMesh();
+    const std::shared_ptr<Mesh> own = scene.renderer->mesh;
+    EXPECT_NE(own, fine);
+    EXPECT_NE(own, scene.shared);
+    // The cuts came out of the fine lattice's copy; the stand-in and the fine mesh stay whole.
+    EXPECT_EQ(own->subMeshes.at(0).size(), 285u);
+    EXPECT_EQ(fine->subMeshes.at(0), Distinct(300));
+    EXPECT_EQ(scene.shared->subMeshes.at(0), Distinct(30));
+    scene.split->SplitMesh();
+    EXPECT_EQ(scene.renderer->mesh, own);
+}
+
 TEST(MeshSplitScript, OtherSubMeshesKeepTheirTriangles) {
     Indices second = Distinct(300);
     for (uint32_t& i : second) i += 1000;
