@@ -331,12 +331,13 @@ void buildVoidLeviathan(MeshBuilder& b, const Clan& clan) {
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> MakeBossModel(int world) {
+std::shared_ptr<engine::Mesh> MakeBossModel(int world, float detail) {
     if (world < 1 || world > 4) world = 1;
     using Build = void (*)(MeshBuilder&, const Clan&);
     static const Build kBuilders[4] = {buildEmberWarlord, buildHiveQueen, buildAzureCitadel,
                                        buildVoidLeviathan};
     MeshBuilder builder;
+    builder.SetDetail(detail);
     kBuilders[world - 1](builder, clanOf(world));
     auto mesh = builder.Build("Boss" + std::to_string(world));
     FitRadius(*mesh, kBossModelRadius);

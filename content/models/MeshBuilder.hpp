@@ -148,6 +148,10 @@ private:
     std::vector<int> triangleSubMesh_;  // one per triangle
 };
 
+// The detail of the models the battle shows (MeshBuilder::SetDetail): its ships, bosses and weapons are
+// a few dozen to a couple of hundred pixels across there, against a whole screen in the menus.
+inline constexpr float kBattleModelDetail = 0.5f;
+
 // Scales a finished model about its origin so its farthest vertex lies at `radius`.
 void FitRadius(engine::Mesh& mesh, float radius);
 

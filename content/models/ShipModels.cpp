@@ -170,8 +170,9 @@ void buildBomber(MeshBuilder& b, const Look& look) {
 
 }  // namespace
 
-std::shared_ptr<engine::Mesh> MakePlayerShip() {
+std::shared_ptr<engine::Mesh> MakePlayerShip(float detail) {
     MeshBuilder b;
+    b.SetDetail(detail);
     b.SetSubMesh(kHull).SetSmooth(true).SetColor(kPlayerHull);
     // Fuselage: a long needle nose swelling into the engine block.
     b.Lathe({{0, 0, 0}, {0, 0, 0}, {1, 0.75f, 1}},
@@ -198,7 +199,7 @@ std::shared_ptr<engine::Mesh> MakePlayerShip() {
     return mesh;
 }
 
-std::shared_ptr<engine::Mesh> MakeEnemyFighter(int kind) {
+std::shared_ptr<engine::Mesh> MakeEnemyFighter(int kind, float detail) {
     if (kind < 1 || kind > kFighterKinds) kind = 1;
     using Build = void (*)(MeshBuilder&, const Look&);
     static const Build kShapes[kFighterShapes] = {buildDart, buildTwinBoom, buildCrescent, buildXFin,
@@ -206,6 +207,7 @@ std::shared_ptr<engine::Mesh> MakeEnemyFighter(int kind) {
     int world = clanWorldOf(kind);
     Look look{ClanAccentColor(world), ClanGlowColor(world), kind > kFighterShapes};
     MeshBuilder builder;
+    builder.SetDetail(detail);
     kShapes[(kind - 1) % kFighterShapes](builder, look);
     auto mesh = builder.Build("EnemyFighter" + std::to_string(kind));
     FitRadius(*mesh, kShipModelRadius);

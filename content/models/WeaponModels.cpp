@@ -176,11 +176,12 @@ void AddWeaponParts(MeshBuilder& b, game::WeaponType weapon) {
     }
 }
 
-ModelLook MakeWeaponModel(game::WeaponType weapon) {
+ModelLook MakeWeaponModel(game::WeaponType weapon, float detail) {
     static const char* const kNames[] = {"Missile", "Railgun", "OrangeBeam", "Plasma", "Turret"};
     int index = int(weapon);
     std::string name = index >= 0 && index < 5 ? kNames[index] : kNames[0];
     MeshBuilder b;
+    b.SetDetail(detail);
     AddWeaponParts(b, weapon);
     ModelLook look{b.Build(name), {}};
     if (weapon == game::WeaponType::RAILGUN) {
@@ -192,8 +193,9 @@ ModelLook MakeWeaponModel(game::WeaponType weapon) {
     return look;
 }
 
-ModelLook MakeEnemyBolt() {
+ModelLook MakeEnemyBolt(float detail) {
     MeshBuilder b;
+    b.SetDetail(detail);
     b.SetSmooth(true).SetSubMesh(0).SetColor(kHotWhite);
     b.Sphere({{0, 0, 0.04f}, {0, 0, 0}, {0.1f, 0.1f, 0.4f}}, 1.0f, 16);
     b.SetSubMesh(1).SetColor({1.0f, 0.32f, 0.08f, 1.0f});

@@ -24,7 +24,7 @@ inline constexpr int kWeaponGlowSubMesh = 1;
 //   PLASMA_BEAM  a two-pronged emitter holding a violet orb between its prongs
 //   TURRET       a domed mount with twin barrels and yellow-white muzzles
 // Any other value gives the missile. Each call builds a new mesh and new materials.
-ModelLook MakeWeaponModel(game::WeaponType weapon);
+ModelLook MakeWeaponModel(game::WeaponType weapon, float detail = 1.0f);
 
 // The parts of the weapon model (as MakeWeaponModel, the railgun as its slug) added to `b` through the
 // builder's current frame, to the two sub-meshes above, so another model can carry a weapon (the slot
@@ -33,7 +33,7 @@ void AddWeaponParts(MeshBuilder& b, game::WeaponType weapon);
 
 // The enemies' bolt: a hot capsule along z, one unit long, white-yellow core (sub-mesh 0) in a red-orange
 // shell (sub-mesh 1), both additive.
-ModelLook MakeEnemyBolt();
+ModelLook MakeEnemyBolt(float detail = 1.0f);
 
 // Materials for line renderers: additive, with a soft-edged picture across the ribbon (white core,
 // coloured edge fading out), so the line's own start and end colours can stay white or dim it.

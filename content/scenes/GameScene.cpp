@@ -153,8 +153,8 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     auto glowMaterial = std::make_shared<engine::Material>(engine::MaterialMode::Additive);
     glowMaterial->emission = glm::vec3(1.6f);
     // The hull is seen from a fixed side and mostly through the plate: baked light is enough.
-    GameObject* hull =
-        MakeMeshObject("Hull", ship, Baked(MakePlayerShip(), 0.35f, 0.9f), {hullMaterial, glowMaterial});
+    GameObject* hull = MakeMeshObject("Hull", ship, Baked(MakePlayerShip(kBattleModelDetail), 0.35f, 0.9f),
+                                      {hullMaterial, glowMaterial});
     hull->transform()->localPosition = {0.0f, -0.35f, 1.4f};
     hull->transform()->localScale = glm::vec3(3.0f);
 
@@ -269,11 +269,11 @@ GameObject* BuildDecoration(int world, const WorldLook& look) {
     root->transform()->localPosition = stage::kRigPosition;
     root->transform()->SetLocalEulerAngles({stage::kRigPitch, 0.0f, 0.0f});
     MeshBuilder planet;
-    planet.SetColor(look.planet).SetSmooth(true).Sphere(content::Place({0.0f, 0.0f, 0.0f}), 1.0f, 48);
+    planet.SetColor(look.planet).SetSmooth(true).Sphere(content::Place({0.0f, 0.0f, 0.0f}), 1.0f, 32);
     if (look.ring) {
         planet.SetColor(look.glow * glm::vec4(0.8f, 0.8f, 0.8f, 1.0f))
             .Lathe(content::Place({0.0f, 0.0f, 0.0f}, glm::vec3(62.0f, 0.0f, 18.0f)),
-                   {{1.45f, -0.01f}, {2.3f, -0.01f}, {2.3f, 0.01f}, {1.45f, 0.01f}, {1.45f, -0.01f}}, 64);
+                   {{1.45f, -0.01f}, {2.3f, -0.01f}, {2.3f, 0.01f}, {1.45f, 0.01f}, {1.45f, -0.01f}}, 48);
     }
     auto surface = std::make_shared<engine::Material>(engine::MaterialMode::Unlit);
     surface->emission = glm::vec3(look.glow) * 0.08f;

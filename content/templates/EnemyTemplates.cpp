@@ -108,7 +108,7 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     MakeRenderer("Fill", scaling, UnitBox({0.5f, 0.0f, 0.0f}), {fill});
 
     // Two muzzles under the nose; each bolt is a copy of one, so they carry the bolt's look.
-    ModelLook bolt = MakeEnemyBolt();
+    ModelLook bolt = MakeEnemyBolt(kBattleModelDetail);
     auto* ship = root->GetComponent<game::EnemyFighterShip>();
     for (int side = 0; side < 2; ++side) {
         GameObject* muzzle = MakeRenderer("Laser" + std::to_string(side), root, bolt.mesh, bolt.materials);
@@ -167,14 +167,15 @@ void RegisterEnemyTemplates(engine::Engine& engine) {
     for (int type = 1; type <= kFighterTypes; ++type) {
         const std::string name = "Fighter" + std::to_string(type);
         store.Register("Enemies/" + name, [name, type] {
-            return BuildShip(name, MakeEnemyFighter(type), kShipModelRadius, kFighterScale, kFighterRadius,
-                             type >= kFirstPlasmaFighter);
+            return BuildShip(name, MakeEnemyFighter(type, kBattleModelDetail), kShipModelRadius,
+                             kFighterScale, kFighterRadius, type >= kFirstPlasmaFighter);
         });
     }
     for (int world = 1; world <= 2; ++world) {
         const std::string name = "Boss" + std::to_string(world);
         store.Register("Enemies/" + name, [name, world] {
-            return BuildShip(name, MakeBossModel(world), kBossModelRadius, kBossScale, kBossRadius, true);
+            return BuildShip(name, MakeBossModel(world, kBattleModelDetail), kBossModelRadius, kBossScale,
+                             kBossRadius, true);
         });
     }
     store.Register("Enemies/Explosions/EnemyExplosion", BuildExplosion);

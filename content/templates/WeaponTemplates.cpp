@@ -30,7 +30,7 @@ constexpr float kMissileSize = 1.8f;
 constexpr float kSlugSize = 1.6f;
 
 GameObject* WithModel(GameObject* go, WeaponType type, float size) {
-    ModelLook look = MakeWeaponModel(type);
+    ModelLook look = MakeWeaponModel(type, kBattleModelDetail);
     auto* renderer = go->AddComponent<engine::MeshRenderer>();
     renderer->mesh = look.mesh;
     renderer->materials = look.materials;

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "content/models/BossModels.hpp"
+#include "content/models/MeshBuilder.hpp"
 
 #include "tests/support/MeshSurface.hpp"
 
@@ -16,9 +17,12 @@ using testing_support::inspect;
 using testing_support::Surface;
 
 TEST(BossModels, EachWorldHasAWellFormedBossOfTheSameSize) {
-    for (int world = 1; world <= 4; ++world) {
-        SCOPED_TRACE(testing::Message() << "world " << world);
-        auto mesh = MakeBossModel(world);
+    for (int at = 0; at < 8; ++at) {
+        // As close up in the menus, and as coarse as the battle builds them.
+        const int world = at % 4 + 1;
+        const float detail = at < 4 ? 1.0f : kBattleModelDetail;
+        SCOPED_TRACE(testing::Message() << "world " << world << " at detail " << detail);
+        auto mesh = MakeBossModel(world, detail);
         ASSERT_NE(mesh, nullptr);
         ASSERT_EQ(mesh->subMeshCount(), 2);
         ASSERT_EQ(mesh->normals.size(), mesh->vertices.size());

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/models/MeshBuilder.hpp"
 #include "content/models/ShipModels.hpp"
 
 #include "tests/support/MeshSurface.hpp"
@@ -19,10 +20,15 @@ float Radius(const engine::Mesh& mesh) {
 }  // namespace
 
 TEST(ShipModels, ThePlayerShipAndEveryFighterAreWellFormedAndOfOneSize) {
-    std::vector<std::pair<std::string, std::function<std::shared_ptr<engine::Mesh>()>>> ships = {
-        {"player", [] { return MakePlayerShip(); }}};
-    for (int kind = 1; kind <= 10; ++kind) {
-        ships.push_back({"fighter " + std::to_string(kind), [kind] { return MakeEnemyFighter(kind); }});
+    std::vector<std::pair<std::string, std::function<std::shared_ptr<engine::Mesh>()>>> ships;
+    // As close up in the menus, and as coarse as the battle builds them.
+    for (float detail : {1.0f, kBattleModelDetail}) {
+        const std::string at = detail < 1.0f ? " in battle" : "";
+        ships.push_back({"player" + at, [detail] { return MakePlayerShip(detail); }});
+        for (int kind = 1; kind <= 10; ++kind) {
+            ships.push_back({"fighter " + std::to_string(kind) + at,
+                             [kind, detail] { return MakeEnemyFighter(kind, detail); }});
+        }
     }
     for (const auto& [name, make] : ships) {
         SCOPED_TRACE(name);

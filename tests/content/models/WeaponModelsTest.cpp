@@ -22,11 +22,16 @@ TEST(WeaponModels, EveryWeaponAndTheEnemyBoltIsAClosedModelAlongZ) {
         std::function<ModelLook()> make;
         bool allGlow;
     };
-    std::vector<Case> models = {{"enemy bolt", MakeEnemyBolt, true}};
-    for (int type = 0; type < 5; ++type) {
-        models.push_back({"weapon " + std::to_string(type),
-                          [type] { return MakeWeaponModel(WeaponType(type)); },
-                          WeaponType(type) == WeaponType::RAILGUN});
+    std::vector<Case> models;
+    // As close up in the shop, and as coarse as the battle builds them.
+    for (float detail : {1.0f, kBattleModelDetail}) {
+        const std::string at = detail < 1.0f ? " in battle" : "";
+        models.push_back({"enemy bolt" + at, [detail] { return MakeEnemyBolt(detail); }, true});
+        for (int type = 0; type < 5; ++type) {
+            models.push_back({"weapon " + std::to_string(type) + at,
+                              [type, detail] { return MakeWeaponModel(WeaponType(type), detail); },
+                              WeaponType(type) == WeaponType::RAILGUN});
+        }
     }
     for (const Case& model : models) {
         SCOPED_TRACE(model.name);
