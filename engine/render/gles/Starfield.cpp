@@ -264,6 +264,8 @@ bool Starfield::Build(std::string* error) {
             }
             // Cells touching a pole are fans; their corners do not bound them, the pole does.
             if (row == 0 || row == kCellRows - 1) cell.radius = 3.1415927f / kCellRows * 1.5f;
+            // A little wider, for the stars' own size on the screen.
+            cell.sinRadius = std::sin(std::min(cell.radius * 1.05f + 0.01f, 1.5707964f));
             stars.insert(stars.end(), cells[size_t(c)].begin(), cells[size_t(c)].end());
             layer.cells.push_back(cell);
         }
@@ -444,11 +446,23 @@ bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm
     return complete;
 }
 
+Starfield::ViewSides Starfield::SidesOf(const glm::mat4& projection) {
+    // A view direction (x, y, z) is inside while |x| <= z tanX and |y| <= z tanY.
+    const float tanY = 1.0f / projection[1][1], tanX = 1.0f / projection[0][0];
+    return {glm::normalize(glm::vec3(-1.0f, 0.0f, tanX)), glm::normalize(glm::vec3(1.0f, 0.0f, tanX)),
+            glm::normalize(glm::vec3(0.0f, -1.0f, tanY)), glm::normalize(glm::vec3(0.0f, 1.0f, tanY))};
+}
+
+bool Starfield::PatchMayShow(const ViewSides& sides, const glm::vec3& centre, float sinRadius) {
+    for (const glm::vec3& inward : sides) {
+        if (glm::dot(inward, centre) <= -sinRadius) return false;
+    }
+    return true;
+}
+
 void Starfield::DrawStars(int firstLayer, int endLayer, const glm::mat4& viewRotation,
                           const glm::mat4& projection, float time, float pixelScale) {
-    // Half the diagonal field of view, from the projection's scale factors.
-    const float tanY = 1.0f / projection[1][1], tanX = 1.0f / projection[0][0];
-    const float halfDiagonal = std::atan(std::sqrt(tanX * tanX + tanY * tanY));
+    const ViewSides sides = SidesOf(projection);
     stars_.Use();
     glUniform1f(starTime_, time);
     glUniform1f(starPixelScale_, pixelScale);
@@ -458,13 +472,15 @@ void Starfield::DrawStars(int firstLayer, int endLayer, const glm::mat4& viewRot
         glm::mat4 skyToView = viewRotation * Drift(layer, time);
         glm::mat4 skyToClip = projection * skyToView;
         glUniformMatrix4fv(starSkyToClip_, 1, GL_FALSE, &skyToClip[0][0]);
-        // The camera's forward in the layer's own sky, to pick the cells in view.
-        glm::vec3 forward = glm::transpose(glm::mat3(skyToView)) * glm::vec3(0.0f, 0.0f, 1.0f);
+        // The view's sides in the layer's own sky, to pick the cells in view: a cell is seen unless it lies
+        // wholly behind one of them.
+        const glm::mat3 viewToSky = glm::transpose(glm::mat3(skyToView));
+        ViewSides inSky;
+        for (int side = 0; side < 4; ++side) inSky[size_t(side)] = viewToSky * sides[size_t(side)];
         GLint runFirst = 0;
         GLsizei runCount = 0;
         for (const Cell& cell : layer.cells) {
-            float angle = std::acos(glm::clamp(glm::dot(forward, cell.centre), -1.0f, 1.0f));
-            bool visible = cell.count > 0 && angle < halfDiagonal + cell.radius;
+            const bool visible = cell.count > 0 && PatchMayShow(inSky, cell.centre, cell.sinRadius);
             if (visible && runCount > 0 && runFirst + runCount == cell.first) {
                 runCount += cell.count;
                 continue;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,6 +34,15 @@ public:
     void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background, float time,
               int width, int height, bool behind = false);
 
+    // The four sides of a symmetric perspective view as the normals of planes through the eye, facing
+    // inwards, in view space.
+    using ViewSides = std::array<glm::vec3, 4>;
+    static ViewSides SidesOf(const glm::mat4& projection);
+    // Whether a round patch of sky (unit `centre`, the sine of its angular radius) may show inside those
+    // sides: false only when it lies wholly behind one of them. The stars are drawn a patch at a time,
+    // and a cone round the view's diagonal would take in half again as many on a tall screen.
+    static bool PatchMayShow(const ViewSides& sides, const glm::vec3& centre, float sinRadius);
+
 private:
     // The background and nebula as one camera last saw them. Cameras are told apart by what shapes their
     // picture (target size, projection, background) and by whether their view still lies inside it.
@@ -53,7 +63,8 @@ private:
         GLint first = 0;
         GLsizei count = 0;
         glm::vec3 centre{0.0f};
-        float radius = 0.0f;  // radians from the centre to the farthest corner
+        float radius = 0.0f;     // radians from the centre to the farthest corner
+        float sinRadius = 0.0f;  // of that, a little widened for the stars' own size
     };
     struct Layer {
         std::vector<Cell> cells;
