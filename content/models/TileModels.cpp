@@ -303,7 +303,8 @@ ModelLook MakeGridPlate(int cells) {
 
     // The grid lines lie on the cell borders, cut into half-cell pieces so a tear takes a short piece.
     constexpr int kBorders = 7;
-    constexpr int kPieces = 12;
+    // Twelve a line on the fine lattice; a coarser plate, never torn, takes fewer.
+    const int pieces = std::max(1, n / 4);
     constexpr float kLineZ = -0.004f;
     auto addPiece = [&](glm::vec2 from, glm::vec2 to, float width, float brightness) {
         glm::vec2 along = glm::normalize(to - from);
@@ -331,9 +332,9 @@ ModelLook MakeGridPlate(int cells) {
         float c = -edge + float(k);
         bool outer = k == 0 || k == kBorders - 1;
         float width = outer ? 0.06f : 0.035f, brightness = outer ? 1.0f : 0.7f;
-        for (int p = 0; p < kPieces; ++p) {
-            float s0 = -edge + 2.0f * edge * float(p) / kPieces,
-                  s1 = -edge + 2.0f * edge * float(p + 1) / kPieces;
+        for (int p = 0; p < pieces; ++p) {
+            float s0 = -edge + 2.0f * edge * float(p) / float(pieces),
+                  s1 = -edge + 2.0f * edge * float(p + 1) / float(pieces);
             addPiece({c, s0}, {c, s1}, width, brightness);
             addPiece({s0, c}, {s1, c}, width, brightness);
         }

@@ -64,8 +64,8 @@ ModelLook MakeBgQuad();
 // just in front of the plate, for an additive material. Normals face -z, uvs run 0 to 1 across.
 inline constexpr float kGridPlateSize = 6.4f;
 inline constexpr int kGridPlateCells = 48;
-// `cells` along each side gives the same plate more coarsely, for showing it while it is whole: the
-// fine lattice's cost is in its triangles, and its shading is the same. It should divide
+// `cells` along each side gives the same plate more coarsely, with its lines in longer pieces, for showing
+// it while it is whole: the fine lattice's cost is in its triangles, and its shading is the same. It should divide
 // `kGridPlateCells`, so that its vertices are the fine lattice's own.
 inline constexpr int kWholeGridPlateCells = 12;
 ModelLook MakeGridPlate(int cells = kGridPlateCells);
