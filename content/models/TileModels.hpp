@@ -65,8 +65,8 @@ ModelLook MakeBgQuad();
 inline constexpr float kGridPlateSize = 6.4f;
 inline constexpr int kGridPlateCells = 48;
 // `cells` along each side gives the same plate more coarsely, with its lines in longer pieces, for showing
-// it while it is whole: the fine lattice's cost is in its triangles, and its shading is the same. It should divide
-// `kGridPlateCells`, so that its vertices are the fine lattice's own.
+// it while it is whole: the fine lattice's cost is in its triangles, and its shading is the same. It should
+// divide `kGridPlateCells`, so that its vertices are the fine lattice's own.
 inline constexpr int kWholeGridPlateCells = 12;
 ModelLook MakeGridPlate(int cells = kGridPlateCells);
 
