@@ -110,6 +110,8 @@ std::function<void()> Call(LevelSelectionScript* screen, void (LevelSelectionScr
 
 void BuildPlanet(const std::string& name, const Planet& planet) {
     MeshBuilder b;
+    // A planet here is a sixth of the screen across: two thirds of a close-up's divisions keep it round.
+    b.SetDetail(2.0f / 3.0f);
     // Bands of two colours, so the sphere turns into a world rather than a ball.
     b.SetColor(planet.surface).SetSmooth(true).Sphere(content::Place({0.0f, 0.0f, 0.0f}), 1.0f, 48);
     b.SetColor(planet.band)
@@ -128,6 +130,8 @@ void BuildPlanet(const std::string& name, const Planet& planet) {
     renderer->mesh = b.Build(name);
     auto surface = std::make_shared<engine::Material>(engine::MaterialMode::Lit);
     surface->smoothness = 0.1f;
+    // Matte and round: lit at its vertices it looks the same for the cost of an unlit surface.
+    surface->vertexLighting = true;
     surface->emission = glm::vec3(planet.surface) * 0.06f;
     renderer->materials = {surface};
 }

@@ -13,6 +13,7 @@
 #include "game/visual_effects/SinusoidalMovement.hpp"
 
 #include "content/models/BossModels.hpp"
+#include "content/models/MeshBuilder.hpp"
 #include "content/models/ShipModels.hpp"
 
 namespace content {
@@ -59,13 +60,15 @@ void RegisterPreviewTemplates(engine::Engine& engine) {
     for (int type = 1; type <= kFighterTypes; ++type) {
         const std::string name = "Fighter" + std::to_string(type) + "NoScript";
         store.Register("Enemies/" + name, [name, type] {
-            return BuildPreview(name, MakeEnemyFighter(type), kShipModelRadius, kFighterRadius);
+            return BuildPreview(name, MakeEnemyFighter(type, kBattleModelDetail), kShipModelRadius,
+                                kFighterRadius);
         });
     }
     for (int world = 1; world <= 2; ++world) {
         const std::string name = "Boss" + std::to_string(world) + "NoScript";
         store.Register("Enemies/" + name, [name, world] {
-            return BuildPreview(name, MakeBossModel(world), kBossModelRadius, kBossRadius);
+            return BuildPreview(name, MakeBossModel(world, kBattleModelDetail), kBossModelRadius,
+                                kBossRadius);
         });
     }
 }
