@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -31,5 +32,12 @@ private:
 public:
     std::vector<uint8_t> pixels;
 };
+
+// The next smaller level of a mipmap chain of an RGBA8 picture: half the width and height (rounded down,
+// at least 1), each pixel the mean of the two by two it covers, rounded (a side one pixel long counts its
+// pixels twice; the last row or column of an odd side is left out, as a halving does). A picture shorter
+// than its size gives a transparent level. The renderer makes its chains with it rather than asking the
+// driver, whose way costs a software rasteriser a blit shader compiled on first use.
+std::vector<uint8_t> HalvedRgba(const std::vector<uint8_t>& pixels, int width, int height);
 
 }  // namespace engine

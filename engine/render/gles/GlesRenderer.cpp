@@ -462,7 +462,20 @@ GLuint GlesRenderer::Impl::TextureFor(const std::shared_ptr<Texture2D>& texture,
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, wrap);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, wrap);
     if (texture->linearFilter) {
-        if (mipmaps) glGenerateMipmap(GL_TEXTURE_2D);
+        // The smaller levels are made here: the driver's glGenerateMipmap compiles a blit on first use,
+        // which on a software rasteriser stalls whichever frame first shows a mipmapped picture.
+        mipmaps = mipmaps && complete;
+        if (mipmaps) {
+            std::vector<uint8_t> level = texture->pixels;
+            int width = texture->width(), height = texture->height();
+            for (GLint index = 1; width > 1 || height > 1; ++index) {
+                level = HalvedRgba(level, width, height);
+                width = std::max(width / 2, 1);
+                height = std::max(height / 2, 1);
+                glTexImage2D(GL_TEXTURE_2D, index, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE,
+                             level.data());
+            }
+        }
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, mipmaps ? GL_LINEAR_MIPMAP_LINEAR : GL_LINEAR);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     } else {

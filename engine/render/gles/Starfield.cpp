@@ -324,8 +324,9 @@ bool Starfield::Build(std::string* error) {
     glBindTexture(GL_TEXTURE_2D, nebulaTexture_);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, kNebulaWidth, kNebulaHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  nebula.data());
-    glGenerateMipmap(GL_TEXTURE_2D);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR_MIPMAP_LINEAR);
+    // The picture is stretched over the whole sky, so it is only ever magnified: it needs no mipmaps, and
+    // making them cost a software rasteriser some 80 ms of the start-up (the first blit it compiles).
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
