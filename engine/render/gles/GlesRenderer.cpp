@@ -286,10 +286,19 @@ struct GlesRenderer::Impl {
     CameraPass PrepareCamera(Camera& camera, const RenderList& list,
                              const std::vector<const UiBatch*>& worldUi, int screenWidth, int screenHeight);
     // Draws cameras that share a target, in order, each in front of those before it.
-    void DrawCameras(std::vector<CameraPass>& passes, const RenderList& list, float time);
+    // `skyCopied`: the first camera's backdrop is on the target already.
+    void DrawCameras(std::vector<CameraPass>& passes, const RenderList& list, float time,
+                     bool skyCopied = false);
     void BeginCamera(const CameraPass& pass, const RenderList& list);
-    // The camera's sky; `behind` draws it after the opaque surfaces, only where they left the far plane.
-    void DrawSky(const CameraPass& pass, float time, bool behind);
+    // Copies the camera's backdrop over its target when it can be (before anything else is drawn there),
+    // and says whether it did.
+    bool CopySky(const CameraPass& pass, float time);
+    // The camera's sky, or only its nearer stars over a backdrop `copied` already; `behind` draws it after
+    // the opaque surfaces, only where they left the far plane.
+    void DrawSky(const CameraPass& pass, float time, bool behind, bool copied);
+    // Sets up the viewport the camera's sky fills and passes the sky's lens and size to `draw`.
+    template <typename Draw>
+    auto OverSky(const CameraPass& pass, Draw&& draw);
     void DrawOpaque(const CameraPass& pass);
     void DrawTransparent(const CameraPass& pass);
     void SetCamera(const RenderList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
@@ -1047,22 +1056,35 @@ void GlesRenderer::Impl::BeginCamera(const CameraPass& pass, const RenderList& l
     glDisable(GL_BLEND);
 }
 
-void GlesRenderer::Impl::DrawSky(const CameraPass& pass, float time, bool behind) {
+template <typename Draw>
+auto GlesRenderer::Impl::OverSky(const CameraPass& pass, Draw&& draw) {
     const Camera& camera = *pass.camera;
-    const glm::vec3 background(camera.backgroundColor);
-    if (!camera.targetTexture) {
-        // The sky goes on past the game area to the window's sides: the same lens over the window's
-        // shape shows the camera's own view in the middle, so the stars line up across the edge.
-        glDisable(GL_SCISSOR_TEST);
-        glViewport(0, 0, windowWidth, windowHeight);
-        const glm::mat4 window =
-            glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), float(windowWidth) / float(windowHeight),
-                                  camera.nearClipPlane, camera.farClipPlane);
-        starfield.Draw(pass.view, window, background, time, windowWidth, windowHeight, behind);
-        ConfineToArea(true);
-    } else {
-        starfield.Draw(pass.view, pass.projection, background, time, pass.width, pass.height, behind);
-    }
+    if (camera.targetTexture) return draw(pass.projection, pass.width, pass.height);
+    // The sky goes on past the game area to the window's sides: the same lens over the window's shape
+    // shows the camera's own view in the middle, so the stars line up across the edge.
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, windowWidth, windowHeight);
+    const glm::mat4 window =
+        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), float(windowWidth) / float(windowHeight),
+                              camera.nearClipPlane, camera.farClipPlane);
+    auto result = draw(window, windowWidth, windowHeight);
+    ConfineToArea(true);
+    return result;
+}
+
+bool GlesRenderer::Impl::CopySky(const CameraPass& pass, float time) {
+    const glm::vec3 background(pass.camera->backgroundColor);
+    return OverSky(pass, [&](const glm::mat4& projection, int width, int height) {
+        return starfield.CopyBackdrop(pass.view, projection, background, time, width, height);
+    });
+}
+
+void GlesRenderer::Impl::DrawSky(const CameraPass& pass, float time, bool behind, bool copied) {
+    const glm::vec3 background(pass.camera->backgroundColor);
+    OverSky(pass, [&](const glm::mat4& projection, int width, int height) {
+        starfield.Draw(pass.view, projection, background, time, width, height, behind, copied);
+        return true;
+    });
     ++stats->drawCalls;
 }
 
@@ -1131,7 +1153,8 @@ void GlesRenderer::Impl::DrawTransparent(const CameraPass& pass) {
     ++stats->blendChanges;
 }
 
-void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const RenderList& list, float time) {
+void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const RenderList& list, float time,
+                                     bool skyCopied) {
     if (passes.empty()) return;
     // Each camera after the first draws in front of all before it. Rather than clearing the depth
     // buffer between them, each takes its own slice of the depth range, nearer than the one before.
@@ -1151,23 +1174,30 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
 
     // A sky under cameras that only draw over it (the battle's board and ships over its scenery) goes in
     // after everything opaque, tested against the far plane, so the pixels they cover are shaded once,
-    // not twice. A lone camera mostly shows sky (the menus): there the depth test costs more on every
-    // pixel than it saves, so it keeps the plain order. So do opaque surfaces that blend into the area's
-    // edges, which need the sky under them already, and a later camera that clears or draws its own sky.
+    // not twice; a backdrop that can be copied is copied first all the same (a copy costs next to nothing
+    // a pixel), and then only the nearer stars go in behind. A lone camera mostly shows sky (the menus):
+    // there the depth test costs more on every pixel than it saves, so it keeps the plain order. So do opaque
+    // surfaces that blend into the area's edges, which need the sky under them already, and a later camera
+    // that clears or draws its own sky.
     bool skyBehind = passes.size() > 1 && passes.front().camera->drawStarfield;
     for (size_t i = 0; i < passes.size(); ++i) {
         const Camera& camera = *passes[i].camera;
         if (passes[i].fading || (i > 0 && (camera.clearColor || camera.drawStarfield))) skyBehind = false;
     }
     if (skyBehind) {
+        // A backdrop that can be copied goes down first, under everything, as the camera's clear would.
+        // (A sky camera clears no colour, so its depth clear can follow the copy.)
+        BeginCamera(passes.front(), list);
+        const bool copied = skyCopied || CopySky(passes.front(), time);
+        clear(passes.front());
         // The nearest camera's surfaces first, so what they hide is never shaded.
         for (size_t i = passes.size(); i-- > 0;) {
             BeginCamera(passes[i], list);
-            clear(passes[i]);
+            if (i > 0) clear(passes[i]);
             DrawOpaque(passes[i]);
         }
         BeginCamera(passes.front(), list);
-        DrawSky(passes.front(), time, true);
+        DrawSky(passes.front(), time, true, copied);
         for (CameraPass& pass : passes) {
             BeginCamera(pass, list);
             DrawTransparent(pass);
@@ -1175,9 +1205,12 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
     } else {
         for (CameraPass& pass : passes) {
             BeginCamera(pass, list);
+            bool copied = false;
+            if (pass.camera->drawStarfield)
+                copied = (skyCopied && &pass == &passes.front()) || CopySky(pass, time);
             clear(pass);
             if (pass.camera->drawStarfield) {
-                DrawSky(pass, time, false);
+                DrawSky(pass, time, false, copied);
                 BeginCamera(pass, list);
             }
             DrawOpaque(pass);
@@ -1231,15 +1264,6 @@ void GlesRenderer::Render(Engine& engine) {
     r.windowWidth = std::max(engine.windowWidth(), 1);
     r.windowHeight = std::max(engine.windowHeight(), 1);
     const float time = float(engine.time());
-    // The screen starts black, so parts no camera covers never show an old frame.
-    glBindFramebuffer(GL_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, r.windowWidth, r.windowHeight);
-    glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    ++stats_.clears;
-
     // Pictures are drawn only when something shows them this frame: the menus keep several model
     // cameras that are hidden most of the time.
     std::unordered_set<uint64_t> shownPictures;
@@ -1269,7 +1293,22 @@ void GlesRenderer::Render(Engine& engine) {
             onScreen.push_back(std::move(pass));
         }
     }
-    r.DrawCameras(onScreen, list, time);
+    // The screen starts black, so parts no camera covers never show an old frame, unless the first camera's
+    // sky is copied over all of it: that copy goes first, before the clear, so that it is the first thing
+    // on the screen this frame and a driver need not finish anything else before copying.
+    bool skyCopied = false;
+    if (!onScreen.empty() && onScreen.front().camera->drawStarfield) {
+        r.BeginCamera(onScreen.front(), list);
+        skyCopied = r.CopySky(onScreen.front(), time);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glDisable(GL_SCISSOR_TEST);
+    glViewport(0, 0, r.windowWidth, r.windowHeight);
+    glDepthMask(GL_TRUE);
+    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+    glClear(skyCopied ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    ++stats_.clears;
+    r.DrawCameras(onScreen, list, time, skyCopied);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     r.ConfineToArea(true);

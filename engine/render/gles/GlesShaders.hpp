@@ -235,9 +235,10 @@ void main() {
 }
 )";
 
-// A camera's backdrop (its background and nebula, drawn once) laid over the screen: one unfiltered read
-// per pixel and nothing else. The grid's corners carry the exact shift from the screen into the backdrop;
-// between them it is linear, which is near enough for the few degrees the view moves before a redraw.
+// A camera's backdrop (its background, nebula and far stars, drawn once) laid over the screen when it cannot
+// be copied there: one unfiltered read per pixel and nothing else. The grid's corners carry the exact shift
+// from the screen into the backdrop; between them it is linear, which is near enough for the few degrees the
+// view moves before a redraw.
 inline constexpr const char* kBackdropVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 uniform mat3 uScreenToPicture;
@@ -268,12 +269,13 @@ layout(location = 2) in vec3 aParams;  // size in pixels at 960 high, twinkle ra
 uniform mat4 uSkyToClip;
 uniform float uTime;
 uniform float uPixelScale;
+uniform float uTwinkle;  // 1 twinkles; 0 holds each star at the middle of its twinkle
 out vec3 vColor;
 void main() {
     vec4 clip = uSkyToClip * vec4(aDirection, 0.0);
     clip.z = clip.w * 0.99999;
     gl_Position = clip;
-    float twinkle = 0.78 + 0.22 * sin(uTime * aParams.y + aParams.z);
+    float twinkle = 0.78 + 0.22 * uTwinkle * sin(uTime * aParams.y + aParams.z);
     vColor = aColor.rgb * aColor.a * twinkle;
     gl_PointSize = max(aParams.x * uPixelScale, 1.0);
 }

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <optional>
 #include <random>
 #include <vector>
 
@@ -109,13 +111,23 @@ std::vector<uint8_t> MakeNebula() {
     return pixels;
 }
 
-// The backdrop picture: one texel per 2 x 2 screen pixels, read without filtering. The nebula is so soft
-// (its own picture is stretched some 28 times) that the blocks do not show, and a software rasteriser
-// fills a nearest read in about half the time of a bilinear one. The picture reaches 15% further than the
-// view on each side, so drift and small camera turns are a shift of the picture rather than a redraw.
-constexpr float kBackdropScale = 2.0f;
-constexpr float kBackdropMargin = 1.15f;
+// The backdrop picture: one texel per screen pixel, so that while the view only slides over it (the sky's
+// drift, a camera that does not turn) it is laid on the screen by a plain copy, far cheaper than a pass
+// that reads a picture at every pixel. It reaches a twentieth of the view further on each side, so drift
+// and small turns shift the picture for a while before it is drawn again.
+constexpr float kBackdropMarginShare = 0.05f;
 constexpr size_t kMaxBackdrops = 8;
+// A copy lands on whole pixels: it is taken while no pixel of the view is more than this far from where
+// the sky really is, about what reading a picture without filtering costs; past it the backdrop is drawn
+// again for the view as it is.
+constexpr float kCopyError = 1.0f;
+// A camera that turns would need a new picture every frame to be copied; after a redraw, for this long, a
+// view the copy no longer fits draws the picture over the screen instead.
+constexpr float kRedrawGapSeconds = 0.25f;
+// Stars in the backdrop keep the middle of their twinkle.
+constexpr float kSteadyTwinkle = 0.0f;
+// GL_BGRA_EXT, from EXT_texture_format_BGRA8888.
+constexpr GLenum kBgra = 0x80E1;
 // A backdrop not shown for this many sky draws belongs to a camera that is gone.
 constexpr uint64_t kBackdropLifetime = 600;
 // The screen grid the backdrop is stretched over: the shift is exact at its corners and close enough
@@ -228,9 +240,17 @@ bool Starfield::Build(std::string* error) {
     if (!stars_.Build("stars", kStarVertex, kStarFragment, error)) return false;
     if (!nebula_.Build("nebula", kNebulaVertex, kNebulaFragment, error)) return false;
     if (!backdrop_.Build("backdrop", kBackdropVertex, kBackdropFragment, error)) return false;
+    // Pictures in the window's own channel order copy to it as they are where the driver can keep them.
+    GLint extensions = 0;
+    glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
+    for (GLint i = 0; i < extensions; ++i) {
+        const char* name = reinterpret_cast<const char*>(glGetStringi(GL_EXTENSIONS, GLuint(i)));
+        if (name && std::strcmp(name, "GL_EXT_texture_format_BGRA8888") == 0) bgra_ = true;
+    }
     starSkyToClip_ = stars_.Uniform("uSkyToClip");
     starTime_ = stars_.Uniform("uTime");
     starPixelScale_ = stars_.Uniform("uPixelScale");
+    starTwinkle_ = stars_.Uniform("uTwinkle");
     nebulaSkyToClip_ = nebula_.Uniform("uSkyToClip");
     nebulaBackground_ = nebula_.Uniform("uBackground");
     nebulaStrength_ = nebula_.Uniform("uStrength");
@@ -365,9 +385,8 @@ void Starfield::DrawNebula(const glm::mat4& skyToClip, const glm::vec3& backgrou
     glDrawElements(GL_TRIANGLES, nebulaIndexCount_, GL_UNSIGNED_SHORT, nullptr);
 }
 
-Starfield::Backdrop* Starfield::BackdropFor(const glm::mat4& skyToView, const glm::mat3& screenToSky,
-                                            const glm::mat4& projection, const glm::vec3& background,
-                                            float time, int width, int height) {
+Starfield::Backdrop* Starfield::BackdropFor(const SkyView& sky, bool forCopy,
+                                            std::optional<glm::ivec4>* source) {
     ++uses_;
     std::erase_if(backdrops_, [&](Backdrop& b) {
         if (uses_ - b.lastUse <= kBackdropLifetime) return false;
@@ -375,21 +394,31 @@ Starfield::Backdrop* Starfield::BackdropFor(const glm::mat4& skyToView, const gl
         glDeleteTextures(1, &b.texture);
         return true;
     });
+    auto copyFrom = [&](const Backdrop& b) {
+        return CopySource(ScreenToTexel(b, sky), sky.width, sky.height, b.textureWidth, b.textureHeight);
+    };
 
     // A backdrop of the same shape that no camera has shown this frame may be redrawn for this one;
     // one already shown this frame belongs to another camera, and taking it would redraw both every frame.
     Backdrop* spare = nullptr;
     for (Backdrop& b : backdrops_) {
-        if (b.width != width || b.height != height || b.projection != projection ||
-            b.background != background) {
+        if (b.width != sky.width || b.height != sky.height || b.projection != sky.projection ||
+            b.background != sky.background) {
             continue;
         }
-        if (PictureCovers(b.skyToPicture * screenToSky, b.textureWidth, b.textureHeight)) {
-            b.lastUse = uses_;
-            b.lastTime = time;
-            return &b;
+        if (PictureCovers(b.skyToPicture * sky.screenToSky, b.textureWidth, b.textureHeight)) {
+            if (forCopy) *source = copyFrom(b);
+            // Drawn again for a copy once the view has slid too far for one, unless it was drawn just now.
+            const bool stale = forCopy && !*source && std::abs(sky.time - b.drawnAt) >= kRedrawGapSeconds;
+            if (!stale || b.lastTime == sky.time) {
+                b.lastUse = uses_;
+                b.lastTime = sky.time;
+                return &b;
+            }
+            spare = &b;
+            break;
         }
-        if (b.lastTime != time && (!spare || b.lastUse < spare->lastUse)) spare = &b;
+        if (b.lastTime != sky.time && (!spare || b.lastUse < spare->lastUse)) spare = &b;
     }
     if (!spare && backdrops_.size() < kMaxBackdrops) spare = &backdrops_.emplace_back();
     if (!spare) {
@@ -397,25 +426,40 @@ Starfield::Backdrop* Starfield::BackdropFor(const glm::mat4& skyToView, const gl
             &*std::min_element(backdrops_.begin(), backdrops_.end(),
                                [](const Backdrop& a, const Backdrop& b) { return a.lastUse < b.lastUse; });
     }
-    if (!Redraw(*spare, skyToView, projection, background, width, height)) return nullptr;
+    if (!Redraw(*spare, sky.viewRotation, sky.nebulaToView, sky.projection, sky.background, sky.time,
+                sky.width, sky.height)) {
+        return nullptr;
+    }
     spare->lastUse = uses_;
-    spare->lastTime = time;
+    spare->lastTime = sky.time;
+    if (forCopy) *source = copyFrom(*spare);
     return spare;
 }
 
-bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm::mat4& projection,
-                       const glm::vec3& background, int width, int height) {
-    const int textureWidth = std::max(1, int(std::ceil(float(width) * kBackdropMargin / kBackdropScale)));
-    const int textureHeight = std::max(1, int(std::ceil(float(height) * kBackdropMargin / kBackdropScale)));
+glm::mat3 Starfield::ScreenToTexel(const Backdrop& b, const SkyView& sky) {
+    // Target pixels to the screen's [-1, 1], through the sky into the picture's, and on to its texels.
+    const glm::mat3 pixelsToScreen(2.0f / float(sky.width), 0.0f, 0.0f, 0.0f, 2.0f / float(sky.height), 0.0f,
+                                   -1.0f, -1.0f, 1.0f);
+    const glm::mat3 pictureToTexels(0.5f * float(b.textureWidth), 0.0f, 0.0f, 0.0f,
+                                    0.5f * float(b.textureHeight), 0.0f, 0.5f * float(b.textureWidth),
+                                    0.5f * float(b.textureHeight), 1.0f);
+    return pictureToTexels * b.skyToPicture * sky.screenToSky * pixelsToScreen;
+}
+
+bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& viewRotation, const glm::mat4& skyToView,
+                       const glm::mat4& projection, const glm::vec3& background, float time, int width,
+                       int height) {
+    const int marginX = int(std::ceil(float(width) * kBackdropMarginShare));
+    const int marginY = int(std::ceil(float(height) * kBackdropMarginShare));
+    const int textureWidth = std::max(1, width + 2 * marginX);
+    const int textureHeight = std::max(1, height + 2 * marginY);
     GLint target = 0;
     glGetIntegerv(GL_FRAMEBUFFER_BINDING, &target);
-    if (!backdrop.texture || backdrop.textureWidth != textureWidth ||
-        backdrop.textureHeight != textureHeight) {
-        if (!backdrop.texture) glGenTextures(1, &backdrop.texture);
-        if (!backdrop.framebuffer) glGenFramebuffers(1, &backdrop.framebuffer);
+    auto allocate = [&] {
         glBindTexture(GL_TEXTURE_2D, backdrop.texture);
-        glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, textureWidth, textureHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-                     nullptr);
+        const GLenum format = bgra_ ? kBgra : GLenum(GL_RGBA);
+        glTexImage2D(GL_TEXTURE_2D, 0, bgra_ ? GLint(kBgra) : GLint(GL_RGBA8), textureWidth, textureHeight, 0,
+                     format, GL_UNSIGNED_BYTE, nullptr);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
         glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
@@ -424,18 +468,44 @@ bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm
         glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, backdrop.texture, 0);
         backdrop.textureWidth = textureWidth;
         backdrop.textureHeight = textureHeight;
+        return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    };
+    bool complete = true;
+    if (!backdrop.texture || backdrop.textureWidth != textureWidth ||
+        backdrop.textureHeight != textureHeight) {
+        if (!backdrop.texture) glGenTextures(1, &backdrop.texture);
+        if (!backdrop.framebuffer) glGenFramebuffers(1, &backdrop.framebuffer);
+        complete = allocate();
+        // A driver that reads BGRA pictures but will not draw into them: the usual order, for good.
+        if (!complete && bgra_) {
+            bgra_ = false;
+            complete = allocate();
+        }
     }
     glBindFramebuffer(GL_FRAMEBUFFER, backdrop.framebuffer);
-    const bool complete = glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
+    complete = complete && glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
     if (complete) {
         glViewport(0, 0, textureWidth, textureHeight);
+        // Texel for pixel. A picture for the window is kept upside down: many drivers keep the window's
+        // rows top first in memory and a picture's bottom first, and the same order makes the copy a plain
+        // one there.
+        backdrop.flipped = target == 0;
         const glm::mat4 pictureProjection =
-            glm::scale(glm::mat4(1.0f), glm::vec3(1.0f / kBackdropMargin, 1.0f / kBackdropMargin, 1.0f)) *
+            glm::scale(
+                glm::mat4(1.0f),
+                glm::vec3(float(width) / float(textureWidth),
+                          float(height) / float(textureHeight) * (backdrop.flipped ? -1.0f : 1.0f), 1.0f)) *
             projection;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
         DrawNebula(pictureProjection * skyToView, background);
+        // The far stars drift with the nebula, so they go into the picture, at the middle of their twinkle.
+        glEnable(GL_BLEND);
+        glBlendFunc(GL_ONE, GL_ONE);
+        DrawStars(0, 1, viewRotation, pictureProjection, time, float(height) / 960.0f, kSteadyTwinkle);
+        glDisable(GL_BLEND);
         backdrop.skyToPicture = DirectionToScreen(pictureProjection) * glm::mat3(skyToView);
+        backdrop.drawnAt = time;
     }
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
     glViewport(0, 0, width, height);
@@ -447,9 +517,44 @@ bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& skyToView, const glm
     return complete;
 }
 
+std::optional<glm::ivec4> Starfield::CopySource(const glm::mat3& screenToTexel, int width, int height,
+                                                int textureWidth, int textureHeight) {
+    const glm::vec2 size{float(width), float(height)};
+    auto texel = [&](glm::vec2 at) -> std::optional<glm::vec2> {
+        const glm::vec3 p = screenToTexel * glm::vec3(at, 1.0f);
+        if (p.z <= 0.0f) return std::nullopt;
+        return glm::vec2(p) / p.z;
+    };
+    const auto centre = texel(0.5f * size), above = texel(0.5f * size + glm::vec2(0.0f, 1.0f));
+    if (!centre || !above) return std::nullopt;
+    // The picture's rows run the other way up when a step up the screen is a step down the picture.
+    const float rows = above->y < centre->y ? -1.0f : 1.0f;
+    // The whole-pixel shift halfway between the largest and the smallest shift over the view.
+    glm::vec2 low(1e30f), high(-1e30f);
+    for (float u : {0.0f, 0.5f, 1.0f}) {
+        for (float v : {0.0f, 0.5f, 1.0f}) {
+            const glm::vec2 at = glm::vec2(u, v) * size;
+            const auto t = texel(at);
+            if (!t) return std::nullopt;
+            const glm::vec2 shift = *t - glm::vec2(at.x, rows * at.y);
+            low = glm::min(low, shift);
+            high = glm::max(high, shift);
+        }
+    }
+    const glm::vec2 shift = glm::round(0.5f * (low + high));
+    if (glm::any(glm::greaterThan(glm::max(high - shift, shift - low), glm::vec2(kCopyError))))
+        return std::nullopt;
+    const glm::ivec4 source(int(shift.x), int(shift.y), int(shift.x) + width, int(shift.y + rows * size.y));
+    if (std::min(source.x, source.z) < 0 || std::max(source.x, source.z) > textureWidth ||
+        std::min(source.y, source.w) < 0 || std::max(source.y, source.w) > textureHeight) {
+        return std::nullopt;
+    }
+    return source;
+}
+
 Starfield::ViewSides Starfield::SidesOf(const glm::mat4& projection) {
     // A view direction (x, y, z) is inside while |x| <= z tanX and |y| <= z tanY.
-    const float tanY = 1.0f / projection[1][1], tanX = 1.0f / projection[0][0];
+    const float tanY = 1.0f / std::abs(projection[1][1]), tanX = 1.0f / std::abs(projection[0][0]);
     return {glm::normalize(glm::vec3(-1.0f, 0.0f, tanX)), glm::normalize(glm::vec3(1.0f, 0.0f, tanX)),
             glm::normalize(glm::vec3(0.0f, -1.0f, tanY)), glm::normalize(glm::vec3(0.0f, 1.0f, tanY))};
 }
@@ -462,10 +567,11 @@ bool Starfield::PatchMayShow(const ViewSides& sides, const glm::vec3& centre, fl
 }
 
 void Starfield::DrawStars(int firstLayer, int endLayer, const glm::mat4& viewRotation,
-                          const glm::mat4& projection, float time, float pixelScale) {
+                          const glm::mat4& projection, float time, float pixelScale, float twinkle) {
     const ViewSides sides = SidesOf(projection);
     stars_.Use();
     glUniform1f(starTime_, time);
+    glUniform1f(starTwinkle_, twinkle);
     glUniform1f(starPixelScale_, pixelScale);
     glBindVertexArray(starVao_);
     for (int i = firstLayer; i < endLayer; ++i) {
@@ -494,23 +600,61 @@ void Starfield::DrawStars(int firstLayer, int endLayer, const glm::mat4& viewRot
     }
 }
 
-void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background,
-                     float time, int width, int height, bool behind) {
+std::optional<Starfield::SkyView> Starfield::ViewOf(const glm::mat4& view, const glm::mat4& projection,
+                                                    const glm::vec3& background, float time, int width,
+                                                    int height) const {
+    SkyView sky;
     // Only the camera's turn matters: the sky is infinitely far.
-    glm::mat4 viewRotation = glm::mat4(glm::mat3(view));
+    sky.viewRotation = glm::mat4(glm::mat3(view));
+    // The nebula drifts with the far stars.
+    sky.nebulaToView = sky.viewRotation * Drift(layers_[0], time);
+    sky.projection = projection;
+    sky.background = background;
+    sky.time = time;
+    sky.width = width;
+    sky.height = height;
+    const glm::mat3 skyToScreen = DirectionToScreen(projection) * glm::mat3(sky.nebulaToView);
+    if (std::abs(glm::determinant(skyToScreen)) <= 1e-12f || width <= 0 || height <= 0) return std::nullopt;
+    sky.screenToSky = glm::inverse(skyToScreen);
+    return sky;
+}
+
+bool Starfield::CopyBackdrop(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background,
+                             float time, int width, int height) {
+    if (!copies_) return false;
+    // Nothing can be copied into a multisampled target.
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    if (samples > 0) return false;
+    const auto sky = ViewOf(view, projection, background, time, width, height);
+    if (!sky) return false;
+    std::optional<glm::ivec4> source;
+    Backdrop* backdrop = BackdropFor(*sky, true, &source);
+    if (!backdrop || !source) return false;
+    GLint target = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop->framebuffer);
+    glBlitFramebuffer(source->x, source->y, source->z, source->w, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                      GL_NEAREST);
+    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    if (!copyChecked_) {
+        // Asked once: a driver that refuses the copy gets the picture drawn instead from then on.
+        copyChecked_ = true;
+        if (glGetError() != GL_NO_ERROR) {
+            copies_ = false;
+            return false;
+        }
+    }
+    return true;
+}
+
+void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background,
+                     float time, int width, int height, bool behind, bool copied) {
+    const auto sky = ViewOf(view, projection, background, time, width, height);
+    const glm::mat4 viewRotation = glm::mat4(glm::mat3(view));
     glDepthMask(GL_FALSE);
     glDisable(GL_CULL_FACE);
     glDisable(GL_BLEND);
-
-    // The nebula drifts with the far stars.
-    const glm::mat4 nebulaToView = viewRotation * Drift(layers_[0], time);
-    const glm::mat3 skyToScreen = DirectionToScreen(projection) * glm::mat3(nebulaToView);
-    Backdrop* backdrop = nullptr;
-    glm::mat3 screenToSky(1.0f);
-    if (std::abs(glm::determinant(skyToScreen)) > 1e-12f) {
-        screenToSky = glm::inverse(skyToScreen);
-        backdrop = BackdropFor(nebulaToView, screenToSky, projection, background, time, width, height);
-    }
     // Behind what is drawn already, the sky lies on the far plane and fills only what is left there.
     if (behind) {
         glEnable(GL_DEPTH_TEST);
@@ -518,25 +662,31 @@ void Starfield::Draw(const glm::mat4& view, const glm::mat4& projection, const g
     } else {
         glDisable(GL_DEPTH_TEST);
     }
-    if (backdrop) {
-        // From the screen to the sky as it is now, to the picture as it was drawn, to its texture
-        // coordinates.
-        const glm::mat3 toTexture(0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 1.0f);
-        const glm::mat3 screenToPicture = toTexture * backdrop->skyToPicture * screenToSky;
-        backdrop_.Use();
-        glUniformMatrix3fv(backdropScreenToPicture_, 1, GL_FALSE, &screenToPicture[0][0]);
-        glActiveTexture(GL_TEXTURE0);
-        glBindTexture(GL_TEXTURE_2D, backdrop->texture);
-        glUniform1i(backdropSampler_, 0);
-        glBindVertexArray(gridVao_);
-        glDrawElements(GL_TRIANGLES, gridIndexCount_, GL_UNSIGNED_SHORT, nullptr);
-    } else {
-        DrawNebula(projection * nebulaToView, background);
+    // A backdrop holds the far stars; without one they are drawn with the rest.
+    bool farStarsShown = copied;
+    if (!copied) {
+        Backdrop* backdrop = sky ? BackdropFor(*sky, false, nullptr) : nullptr;
+        if (backdrop) {
+            // From the screen to the sky as it is now, to the picture as it was drawn, to its texture
+            // coordinates.
+            const glm::mat3 toTexture(0.5f, 0.0f, 0.0f, 0.0f, 0.5f, 0.0f, 0.5f, 0.5f, 1.0f);
+            const glm::mat3 screenToPicture = toTexture * backdrop->skyToPicture * sky->screenToSky;
+            backdrop_.Use();
+            glUniformMatrix3fv(backdropScreenToPicture_, 1, GL_FALSE, &screenToPicture[0][0]);
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, backdrop->texture);
+            glUniform1i(backdropSampler_, 0);
+            glBindVertexArray(gridVao_);
+            glDrawElements(GL_TRIANGLES, gridIndexCount_, GL_UNSIGNED_SHORT, nullptr);
+            farStarsShown = true;
+        } else {
+            DrawNebula(projection * viewRotation * Drift(layers_[0], time), background);
+        }
     }
 
     glEnable(GL_BLEND);
     glBlendFunc(GL_ONE, GL_ONE);
-    DrawStars(0, kLayers, viewRotation, projection, time, float(height) / 960.0f);
+    DrawStars(farStarsShown ? 1 : 0, kLayers, viewRotation, projection, time, float(height) / 960.0f, 1.0f);
     glBindVertexArray(0);
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
