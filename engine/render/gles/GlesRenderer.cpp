@@ -1075,7 +1075,8 @@ auto GlesRenderer::Impl::OverSky(const CameraPass& pass, Draw&& draw) {
 bool GlesRenderer::Impl::CopySky(const CameraPass& pass, float time) {
     const glm::vec3 background(pass.camera->backgroundColor);
     return OverSky(pass, [&](const glm::mat4& projection, int width, int height) {
-        return starfield.CopyBackdrop(pass.view, projection, background, time, width, height);
+        return starfield.CopyBackdrop(pass.framebuffer, pass.view, projection, background, time, width,
+                                      height);
     });
 }
 

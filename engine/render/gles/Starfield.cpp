@@ -240,6 +240,9 @@ bool Starfield::Build(std::string* error) {
     if (!stars_.Build("stars", kStarVertex, kStarFragment, error)) return false;
     if (!nebula_.Build("nebula", kNebulaVertex, kNebulaFragment, error)) return false;
     if (!backdrop_.Build("backdrop", kBackdropVertex, kBackdropFragment, error)) return false;
+    GLint samples = 0;
+    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
+    windowMultisampled_ = samples > 0;
     // Pictures in the window's own channel order copy to it as they are where the driver can keep them.
     GLint extensions = 0;
     glGetIntegerv(GL_NUM_EXTENSIONS, &extensions);
@@ -619,24 +622,20 @@ std::optional<Starfield::SkyView> Starfield::ViewOf(const glm::mat4& view, const
     return sky;
 }
 
-bool Starfield::CopyBackdrop(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background,
-                             float time, int width, int height) {
-    if (!copies_) return false;
-    // Nothing can be copied into a multisampled target.
-    GLint samples = 0;
-    glGetIntegerv(GL_SAMPLE_BUFFERS, &samples);
-    if (samples > 0) return false;
+bool Starfield::CopyBackdrop(GLuint target, const glm::mat4& view, const glm::mat4& projection,
+                             const glm::vec3& background, float time, int width, int height) {
+    // Nothing can be copied into a multisampled window. (Asked once, at the start: in a browser a question
+    // like that waits for the whole queue of drawing to finish.)
+    if (!copies_ || (target == 0 && windowMultisampled_)) return false;
     const auto sky = ViewOf(view, projection, background, time, width, height);
     if (!sky) return false;
     std::optional<glm::ivec4> source;
     Backdrop* backdrop = BackdropFor(*sky, true, &source);
     if (!backdrop || !source) return false;
-    GLint target = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &target);
     glBindFramebuffer(GL_READ_FRAMEBUFFER, backdrop->framebuffer);
     glBlitFramebuffer(source->x, source->y, source->z, source->w, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
                       GL_NEAREST);
-    glBindFramebuffer(GL_FRAMEBUFFER, GLuint(target));
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     if (!copyChecked_) {
         // Asked once: a driver that refuses the copy gets the picture drawn instead from then on.
         copyChecked_ = true;

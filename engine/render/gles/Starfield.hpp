@@ -38,11 +38,11 @@ public:
     // are added.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background, float time,
               int width, int height, bool behind = false, bool copied = false);
-    // Copies the backdrop for this view over the bound target's whole `width` x `height`, when the view
-    // sees it shifted by whole pixels (drawing it again first when it has slid too far). False when it
-    // drew nothing and Draw must draw it. Being a copy, it goes before anything else on the target.
-    bool CopyBackdrop(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background,
-                      float time, int width, int height);
+    // Copies the backdrop for this view over the bound `target` framebuffer's whole `width` x `height`, when
+    // the view sees it shifted by whole pixels (drawing it again first when it has slid too far). False when
+    // it drew nothing and Draw must draw it. Being a copy, it goes before anything else on the target.
+    bool CopyBackdrop(GLuint target, const glm::mat4& view, const glm::mat4& projection,
+                      const glm::vec3& background, float time, int width, int height);
 
     // The source rectangle (x0, y0, x1, y1, as glBlitFramebuffer takes it) that lays a picture over a
     // `width` x `height` target whose pixels map to the picture's texels by `screenToTexel`, when a whole-
@@ -130,6 +130,7 @@ private:
     bool bgra_ = false;   // backdrops kept in BGRA order
     bool copies_ = true;  // false once a copy has failed
     bool copyChecked_ = false;
+    bool windowMultisampled_ = false;  // the window's own framebuffer (Build runs with it bound)
     GLint nebulaSkyToClip_ = -1, nebulaBackground_ = -1, nebulaStrength_ = -1, nebulaSampler_ = -1;
     GLint backdropScreenToPicture_ = -1, backdropSampler_ = -1;
 };
