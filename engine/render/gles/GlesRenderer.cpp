@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -286,9 +288,10 @@ struct GlesRenderer::Impl {
     CameraPass PrepareCamera(Camera& camera, const RenderList& list,
                              const std::vector<const UiBatch*>& worldUi, int screenWidth, int screenHeight);
     // Draws cameras that share a target, in order, each in front of those before it.
-    // `skyCopied`: the first camera's backdrop is on the target already.
+    // `frontSkyCopied`, when the caller has tried to copy the first camera's backdrop already: whether it
+    // did.
     void DrawCameras(std::vector<CameraPass>& passes, const RenderList& list, float time,
-                     bool skyCopied = false);
+                     std::optional<bool> frontSkyCopied = std::nullopt);
     void BeginCamera(const CameraPass& pass, const RenderList& list);
     // Copies the camera's backdrop over its target when it can be (before anything else is drawn there),
     // and says whether it did.
@@ -298,7 +301,7 @@ struct GlesRenderer::Impl {
     void DrawSky(const CameraPass& pass, float time, bool behind, bool copied);
     // Sets up the viewport the camera's sky fills and passes the sky's lens and size to `draw`.
     template <typename Draw>
-    auto OverSky(const CameraPass& pass, Draw&& draw);
+    void OverSky(const CameraPass& pass, Draw&& draw);
     void DrawOpaque(const CameraPass& pass);
     void DrawTransparent(const CameraPass& pass);
     void SetCamera(const RenderList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
@@ -1057,34 +1060,36 @@ void GlesRenderer::Impl::BeginCamera(const CameraPass& pass, const RenderList& l
 }
 
 template <typename Draw>
-auto GlesRenderer::Impl::OverSky(const CameraPass& pass, Draw&& draw) {
+void GlesRenderer::Impl::OverSky(const CameraPass& pass, Draw&& draw) {
     const Camera& camera = *pass.camera;
-    if (camera.targetTexture) return draw(pass.projection, pass.width, pass.height);
+    if (camera.targetTexture) {
+        draw(pass.projection, pass.width, pass.height);
+        return;
+    }
     // The sky goes on past the game area to the window's sides: the same lens over the window's shape
     // shows the camera's own view in the middle, so the stars line up across the edge.
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, windowWidth, windowHeight);
-    const glm::mat4 window =
-        glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), float(windowWidth) / float(windowHeight),
-                              camera.nearClipPlane, camera.farClipPlane);
-    auto result = draw(window, windowWidth, windowHeight);
+    draw(glm::perspectiveLH_NO(glm::radians(camera.fieldOfView), float(windowWidth) / float(windowHeight),
+                               camera.nearClipPlane, camera.farClipPlane),
+         windowWidth, windowHeight);
     ConfineToArea(true);
-    return result;
 }
 
 bool GlesRenderer::Impl::CopySky(const CameraPass& pass, float time) {
     const glm::vec3 background(pass.camera->backgroundColor);
-    return OverSky(pass, [&](const glm::mat4& projection, int width, int height) {
-        return starfield.CopyBackdrop(pass.framebuffer, pass.view, projection, background, time, width,
-                                      height);
+    bool copied = false;
+    OverSky(pass, [&](const glm::mat4& projection, int width, int height) {
+        copied =
+            starfield.CopyBackdrop(pass.framebuffer, pass.view, projection, background, time, width, height);
     });
+    return copied;
 }
 
 void GlesRenderer::Impl::DrawSky(const CameraPass& pass, float time, bool behind, bool copied) {
     const glm::vec3 background(pass.camera->backgroundColor);
     OverSky(pass, [&](const glm::mat4& projection, int width, int height) {
         starfield.Draw(pass.view, projection, background, time, width, height, behind, copied);
-        return true;
     });
     ++stats->drawCalls;
 }
@@ -1155,7 +1160,7 @@ void GlesRenderer::Impl::DrawTransparent(const CameraPass& pass) {
 }
 
 void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const RenderList& list, float time,
-                                     bool skyCopied) {
+                                     std::optional<bool> frontSkyCopied) {
     if (passes.empty()) return;
     // Each camera after the first draws in front of all before it. Rather than clearing the depth
     // buffer between them, each takes its own slice of the depth range, nearer than the one before.
@@ -1189,7 +1194,7 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
         // A backdrop that can be copied goes down first, under everything, as the camera's clear would.
         // (A sky camera clears no colour, so its depth clear can follow the copy.)
         BeginCamera(passes.front(), list);
-        const bool copied = skyCopied || CopySky(passes.front(), time);
+        const bool copied = frontSkyCopied ? *frontSkyCopied : CopySky(passes.front(), time);
         clear(passes.front());
         // The nearest camera's surfaces first, so what they hide is never shaded.
         for (size_t i = passes.size(); i-- > 0;) {
@@ -1207,8 +1212,10 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
         for (CameraPass& pass : passes) {
             BeginCamera(pass, list);
             bool copied = false;
-            if (pass.camera->drawStarfield)
-                copied = (skyCopied && &pass == &passes.front()) || CopySky(pass, time);
+            if (pass.camera->drawStarfield) {
+                const bool front = &pass == &passes.front();
+                copied = front && frontSkyCopied ? *frontSkyCopied : CopySky(pass, time);
+            }
             clear(pass);
             if (pass.camera->drawStarfield) {
                 DrawSky(pass, time, false, copied);
@@ -1297,17 +1304,15 @@ void GlesRenderer::Render(Engine& engine) {
     // The screen starts black, so parts no camera covers never show an old frame, unless the first camera's
     // sky is copied over all of it: that copy goes first, before the clear, so that it is the first thing
     // on the screen this frame and a driver need not finish anything else before copying.
-    bool skyCopied = false;
-    if (!onScreen.empty() && onScreen.front().camera->drawStarfield) {
-        r.BeginCamera(onScreen.front(), list);
+    std::optional<bool> skyCopied;
+    if (!onScreen.empty() && onScreen.front().camera->drawStarfield)
         skyCopied = r.CopySky(onScreen.front(), time);
-    }
     glBindFramebuffer(GL_FRAMEBUFFER, 0);
     glDisable(GL_SCISSOR_TEST);
     glViewport(0, 0, r.windowWidth, r.windowHeight);
     glDepthMask(GL_TRUE);
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(skyCopied ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glClear(skyCopied.value_or(false) ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ++stats_.clears;
     r.DrawCameras(onScreen, list, time, skyCopied);
 

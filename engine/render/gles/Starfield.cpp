@@ -492,12 +492,11 @@ bool Starfield::Redraw(Backdrop& backdrop, const glm::mat4& viewRotation, const 
         // Texel for pixel. A picture for the window is kept upside down: many drivers keep the window's
         // rows top first in memory and a picture's bottom first, and the same order makes the copy a plain
         // one there.
-        backdrop.flipped = target == 0;
+        const bool flipped = target == 0;
         const glm::mat4 pictureProjection =
-            glm::scale(
-                glm::mat4(1.0f),
-                glm::vec3(float(width) / float(textureWidth),
-                          float(height) / float(textureHeight) * (backdrop.flipped ? -1.0f : 1.0f), 1.0f)) *
+            glm::scale(glm::mat4(1.0f),
+                       glm::vec3(float(width) / float(textureWidth),
+                                 float(height) / float(textureHeight) * (flipped ? -1.0f : 1.0f), 1.0f)) *
             projection;
         glDisable(GL_DEPTH_TEST);
         glDisable(GL_BLEND);
@@ -627,6 +626,7 @@ bool Starfield::CopyBackdrop(GLuint target, const glm::mat4& view, const glm::ma
     // Nothing can be copied into a multisampled window. (Asked once, at the start: in a browser a question
     // like that waits for the whole queue of drawing to finish.)
     if (!copies_ || (target == 0 && windowMultisampled_)) return false;
+    glBindFramebuffer(GL_FRAMEBUFFER, target);
     const auto sky = ViewOf(view, projection, background, time, width, height);
     if (!sky) return false;
     std::optional<glm::ivec4> source;

@@ -38,9 +38,10 @@ public:
     // are added.
     void Draw(const glm::mat4& view, const glm::mat4& projection, const glm::vec3& background, float time,
               int width, int height, bool behind = false, bool copied = false);
-    // Copies the backdrop for this view over the bound `target` framebuffer's whole `width` x `height`, when
-    // the view sees it shifted by whole pixels (drawing it again first when it has slid too far). False when
-    // it drew nothing and Draw must draw it. Being a copy, it goes before anything else on the target.
+    // Copies the backdrop for this view over the `target` framebuffer's whole (binding it) `width` x
+    // `height`, when the view sees it shifted by whole pixels (drawing it again first when it has slid too
+    // far). False when it drew nothing and Draw must draw it. Being a copy, it goes before anything else on
+    // the target.
     bool CopyBackdrop(GLuint target, const glm::mat4& view, const glm::mat4& projection,
                       const glm::vec3& background, float time, int width, int height);
 
@@ -73,7 +74,6 @@ private:
         uint64_t lastUse = 0;
         float lastTime = -1.0f;  // the frame time it was last shown at
         float drawnAt = 0.0f;    // and last drawn at
-        bool flipped = false;    // kept upside down, to copy to the window
     };
     // What one camera's sky needs this frame.
     struct SkyView {
