@@ -1,6 +1,7 @@
 // The balance run (tools/balance) on two levels: the autoplayer wins them on a new profile, the CSV holds
 // one well-formed row per try, and each shop step bought what the policy says at the shop's prices with
-// the money the profile really carried from battle to battle.
+// the money the profile really carried from battle to battle. With rewarded continues a defeat is
+// answered by the advertisement and the battle goes on, and the row counts the continues.
 
 #include <algorithm>
 #include <fstream>
@@ -22,15 +23,15 @@ using namespace testing_support;
 namespace {
 
 const std::string kHeader =
-    "seed,level,try,won,money_before,upgrades_bought,battle_seconds,laser_level,shield_level";
+    "seed,level,try,won,money_before,upgrades_bought,battle_seconds,laser_level,shield_level,continues";
 
 struct Row {
     int seed, level, tryNumber, won, moneyBefore, bought;
     double seconds;
-    int laser, shield;
+    int laser, shield, continues;
 };
 
-// The rows of a balance CSV; a failure names the first line that is not a row of nine numbers.
+// The rows of a balance CSV; a failure names the first line that is not a row of ten numbers.
 ::testing::AssertionResult ReadRows(const std::filesystem::path& path, std::vector<Row>& rows) {
     std::ifstream file(path);
     std::string line;
@@ -39,10 +40,10 @@ struct Row {
     while (std::getline(file, line)) {
         std::istringstream fields(line);
         Row row{};
-        char c[8] = {};
+        char c[9] = {};
         fields >> row.seed >> c[0] >> row.level >> c[1] >> row.tryNumber >> c[2] >> row.won >> c[3] >>
             row.moneyBefore >> c[4] >> row.bought >> c[5] >> row.seconds >> c[6] >> row.laser >> c[7] >>
-            row.shield;
+            row.shield >> c[8] >> row.continues;
         const bool commas = std::all_of(std::begin(c), std::end(c), [](char x) { return x == ','; });
         if (!fields || !commas || fields.peek() != EOF)
             return ::testing::AssertionFailure() << "row: " << line;
@@ -93,6 +94,7 @@ TEST(BalanceRun, TwoLevelsFromANewProfileOneRowPerTryAndTheShopSpendsTheCarriedM
         EXPECT_EQ(row.level, expectedLevel);
         EXPECT_EQ(row.tryNumber, expectedTry);
         EXPECT_GT(row.seconds, 0.0);
+        EXPECT_EQ(row.continues, 0) << "no advertisements unless asked for";
         // The money came through the battle before: kills pay while it lasts, a win adds the reward.
         EXPECT_GE(row.moneyBefore, moneyLeft);
         // The shop raised laser and shield only, by what it says it bought, and paid for it.
@@ -118,6 +120,39 @@ TEST(BalanceRun, TwoLevelsFromANewProfileOneRowPerTryAndTheShopSpendsTheCarriedM
     EXPECT_EQ(StoredInt(profile, "UnlockedLevels"), 3);
     EXPECT_EQ(StoredInt(profile, "LaserUpgradeLevel"), laser);
     EXPECT_EQ(StoredInt(profile, "ShieldUpgradeLevel"), shield);
+}
+
+TEST(BalanceRun, ADefeatIsContinuedWithAnAdvertisementUpToTheCapAndWithoutOneEveryTryIsLost) {
+    // The hull breaks a few seconds into every battle: without advertisements every try is lost, with
+    // them the one rewarded continue brings the battle back and the autoplayer wins it. Level 21 on a new
+    // profile beats it again and again: the try ends lost at the cap of continues.
+    struct Case {
+        std::string arguments;
+        std::vector<int> won;  // per row
+        int continues;         // in each row
+    };
+    for (const Case& c :
+         {Case{"--levels 1 --max-tries 2", {0, 0}, 0}, Case{"--levels 1 --max-tries 2 --continues 3", {1}, 1},
+          Case{"--levels 21 --max-tries 1 --continues 2", {0}, 2}}) {
+        SCOPED_TRACE(c.arguments);
+        TempDir folder;
+        const auto csv = folder / "balance.csv";
+        const auto profile = folder / "profile.sqlite3";
+        const ShellRun run = Shell(Balance("--seed 7 --break-hull 3 " + c.arguments + " --csv " +
+                                           csv.string() + " --profile " + profile.string()));
+        ASSERT_EQ(run.exitCode, 0) << run.output;
+        std::vector<Row> rows;
+        ASSERT_TRUE(ReadRows(csv, rows));
+        ASSERT_EQ(rows.size(), c.won.size());
+        for (size_t i = 0; i < rows.size(); ++i) {
+            EXPECT_EQ(rows[i].tryNumber, int(i) + 1);
+            EXPECT_EQ(rows[i].won, c.won[i]);
+            EXPECT_EQ(rows[i].continues, c.continues);
+        }
+        if (c.won.back()) {
+            EXPECT_EQ(StoredInt(profile, "UnlockedLevels"), 2) << "the win was saved";
+        }
+    }
 }
 
 TEST(BalanceRun, RefusesLevelsOutsideTheCampaignAndAMissingCsv) {
