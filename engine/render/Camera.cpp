@@ -13,9 +13,9 @@
 
 namespace engine {
 
-float Camera::DepthLens::weightAt(float depth) const {
-    if (farDepth <= nearDepth) return depth >= farDepth ? 1.0f : 0.0f;
-    const float t = std::clamp((depth - nearDepth) / (farDepth - nearDepth), 0.0f, 1.0f);
+float Camera::DepthLens::weightAt(float at) const {
+    if (farDepth <= nearDepth) return at >= farDepth ? 1.0f : 0.0f;
+    const float t = std::clamp((at - nearDepth) / (farDepth - nearDepth), 0.0f, 1.0f);
     return t * t * (3.0f - 2.0f * t);
 }
 

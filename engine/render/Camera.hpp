@@ -36,12 +36,12 @@ public:
         bool active() const { return zoom != 1.0f || shift != 0.0f; }
         // How much of the lens applies at a distance in front of the camera: 0 up to nearDepth, 1 from
         // farDepth on, smooth in between.
-        float weightAt(float depth) const;
+        float weightAt(float at) const;
         // A clip-space position (of a perspective projection, whose w is the depth) as the lens draws it.
         glm::vec4 Apply(const glm::vec4& clip) const;
         // The zoom it gives what lies at a depth (the zoom at its far depth for anything nearer, and at
         // flattenUntil for anything farther).
-        float zoomAt(float depth) const;
+        float zoomAt(float at) const;
         // What the shaders take: near depth, 1 / (far - near), zoom and shift; far depth, flattenUntil,
         // 1 / depth and flatten.
         glm::vec4 uniform() const;
