@@ -221,7 +221,11 @@ std::shared_ptr<Material> MakeTracerMaterial() {
 }
 
 std::shared_ptr<Material> MakeEnemyPlasmaMaterial() {
-    return lineMaterial("EnemyPlasma", {1.0f, 0.85f, 0.85f}, {1.0f, 0.15f, 0.55f});
+    auto m = lineMaterial("EnemyPlasma", {1.0f, 0.85f, 0.85f}, {1.0f, 0.15f, 0.55f});
+    // The beam ends on the ship's deck, behind the tiles: it is drawn over them, so the player sees it
+    // cross the board to the ship rather than stop at the board's top row.
+    m->depthTest = false;
+    return m;
 }
 
 std::shared_ptr<Material> MakeExplosionParticleMaterial() {

@@ -42,6 +42,7 @@
 #include "game/player/weapons/LaserScript.hpp"
 #include "game/visual_effects/BattleFeedback.hpp"
 #include "game/visual_effects/CockpitLight.hpp"
+#include "game/visual_effects/FleetLens.hpp"
 #include "game/visual_effects/MeshSplitScript.hpp"
 #include "game/visual_effects/PortraitLens.hpp"
 #include "game/visual_effects/ShakeScript.hpp"
@@ -53,6 +54,7 @@
 #include "content/models/WeaponModels.hpp"
 #include "content/scenes/BattleStage.hpp"
 #include "content/scenes/UiKit.hpp"
+#include "content/templates/EnemyTemplates.hpp"
 
 namespace content {
 
@@ -485,6 +487,23 @@ void BuildGuide() {
     GameObject::Create("MoveHint")->AddComponent<game::MoveHint>();
 }
 
+// The fleet fills the room between the HUD's top row and the bars across the middle, at any screen shape.
+// Half the perspective's growth of a ship swaying near is taken back, so the fleet fits with larger ships.
+constexpr float kFleetFlatten = 0.5f;
+
+void FrameTheFleet(GameObject* cameraObject) {
+    auto* lens = cameraObject->AddComponent<game::FleetLens>();
+    lens->fighterRadius = kFighterHullRadius;
+    lens->loneRadius = kBossHullRadius;
+    lens->shape.flatten = kFleetFlatten;
+    for (const char* name : {names::kMoneyText, names::kXpText, "PauseButton", "ResetGridButton"})
+        lens->RoomTop.emplace_back(GameObject::Find(name));
+    GameObject* hull = GameObject::Find(names::kPlayerHealthBar);
+    engine::Transform* hullBar = hull ? hull->transform()->Find("Bar") : nullptr;
+    lens->RoomBottom = {GameObject::Find("Slot1Bar"), GameObject::Find("Slot2Bar"),
+                        hullBar ? hullBar->gameObject() : nullptr};
+}
+
 // --- The scene -----------------------------------------------------------------------------------------
 
 void BuildScene() {
@@ -571,6 +590,7 @@ void BuildScene() {
     game->GameOverCanvas = BuildGameOverScreen(ad);
     game->ResetGridButton = reset->gameObject();
     BuildPause(hud, game);
+    FrameTheFleet(cameraObject);
     game->HudCanvases = {hud->GetComponent<engine::Canvas>(),
                          GameObject::Find(names::kPlayerHealthBar)->GetComponent<engine::Canvas>()};
 

@@ -33,8 +33,6 @@ using engine::GameObject;
 // The fleet scales its ships by these; the hull sizes below are what the player sees.
 constexpr float kFighterScale = 1.75f;
 constexpr float kBossScale = 2.1f;
-constexpr float kFighterRadius = 7.0f;
-constexpr float kBossRadius = 14.0f;
 // A hull breaks into fragments scaled by the ship's scale plus this on each axis.
 constexpr float kFragmentScaleAddition = 5000.0f;
 constexpr int kFighterTypes = 10;
@@ -97,7 +95,7 @@ GameObject* BuildShip(const std::string& name, std::shared_ptr<engine::Mesh> mod
     GameObject* bar = GameObject::Create("HealthBar", root->transform());
     bar->AddComponent<game::EnemyHealthScript>();
     bar->transform()->localPosition = {0.0f, unit * 1.2f, 0.0f};
-    bar->transform()->localScale = {unit * 1.5f, unit * 0.3f, unit * 0.05f};
+    bar->transform()->localScale = {unit * 1.5f, unit * 0.2f, unit * 0.05f};
     auto back = std::make_shared<engine::Material>(engine::MaterialMode::Transparent, kBarBack);
     back->emission = glm::vec3(0.05f);
     MakeRenderer("Back", bar, UnitBox({0.0f, 0.0f, 0.0f}), {back})->transform()->localScale = {1.04f, 1.3f,
@@ -142,8 +140,9 @@ GameObject* BuildExplosion() {
     particles->maxParticles = 400;
     particles->simulationSpace = engine::ParticleSystem::SimulationSpace::World;
     particles->startLifetime = {0.7f, 1.6f};
-    particles->startSpeed = {6.0f, 22.0f};
-    particles->startSize = {1.6f, 4.2f};
+    // Sized for the hulls it breaks: a burst about twice a fighter's width.
+    particles->startSpeed = {12.0f, 40.0f};
+    particles->startSize = {3.2f, 8.0f};
     particles->spreadAngle = 180.0f;
     particles->drag = 1.6f;
     particles->startColor = {1.0f, 0.85f, 0.45f, 1.0f};
@@ -156,7 +155,7 @@ GameObject* BuildExplosion() {
     light->type = engine::LightType::Point;
     light->color = {1.0f, 0.62f, 0.3f, 1.0f};
     light->intensity = 4.5f;
-    light->range = 70.0f;
+    light->range = 110.0f;
     return root;
 }
 
@@ -168,14 +167,14 @@ void RegisterEnemyTemplates(engine::Engine& engine) {
         const std::string name = "Fighter" + std::to_string(type);
         store.Register("Enemies/" + name, [name, type] {
             return BuildShip(name, MakeEnemyFighter(type, kBattleModelDetail), kShipModelRadius,
-                             kFighterScale, kFighterRadius, type >= kFirstPlasmaFighter);
+                             kFighterScale, kFighterHullRadius, type >= kFirstPlasmaFighter);
         });
     }
     for (int world = 1; world <= 2; ++world) {
         const std::string name = "Boss" + std::to_string(world);
         store.Register("Enemies/" + name, [name, world] {
             return BuildShip(name, MakeBossModel(world, kBattleModelDetail), kBossModelRadius, kBossScale,
-                             kBossRadius, true);
+                             kBossHullRadius, true);
         });
     }
     store.Register("Enemies/Explosions/EnemyExplosion", BuildExplosion);

@@ -37,6 +37,9 @@ public:
     glm::vec3 emission{0.0f};            // "_EmissionColor"; may exceed 1 for a strong glow
     float smoothness = 0.35f;            // 0 matte .. 1 glossy highlights (lit modes)
     bool cull = true;                    // false draws both sides of each triangle
+    // False (for a line or a transparent surface) draws it over whatever its camera drew before, nearer
+    // or not: a beam that crosses the board on its way to the ship.
+    bool depthTest = true;
     // Lit modes without a texture: the light is worked out at the vertices and blended across each
     // triangle, several times cheaper than at every pixel. Highlights are only as fine as the mesh, and
     // only the side the normals face is lit, so it suits small, closed meshes seen from outside.

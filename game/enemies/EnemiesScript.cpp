@@ -45,6 +45,12 @@ constexpr std::array<glm::vec3, 8> kFormation = {{
 constexpr glm::vec3 kSingleStart{0.0f, 220.0f, 600.0f};
 constexpr glm::vec3 kSingleArrival{0.0f, 50.0f, 100.0f};
 
+// Each ship's sway about its point reaches up to this far along each axis (drawn from 1 on).
+constexpr glm::vec3 kSwayMin{1.0f, 1.0f, 1.0f};
+constexpr glm::vec3 kSwayMax{5.0f, 5.0f, 50.0f};
+// How finely the lone ship's way in is sampled for the framing.
+constexpr int kPathSamples = 24;
+
 constexpr float kFighterScale = 1.75f;
 constexpr float kBossScale = 2.1f;
 constexpr int kBoss1Type = 101;
@@ -136,6 +142,26 @@ GameObject* BestShip(const std::vector<Ref<GameObject>>& ships, Better better) {
 
 }  // namespace
 
+std::vector<EnemiesScript::ReachPoint> EnemiesScript::Reach() {
+    std::vector<ReachPoint> reach;
+    // A sway moves a ship along one line, both ways by the same share of its three amounts: it stays
+    // within the amounts' extremes, either way, about its point.
+    auto swayAbout = [&](const glm::vec3& point, bool lone) {
+        for (int corner = 0; corner < 8; ++corner) {
+            const glm::vec3 amount{corner & 1 ? kSwayMax.x : kSwayMin.x, corner & 2 ? kSwayMax.y : kSwayMin.y,
+                                   corner & 4 ? kSwayMax.z : kSwayMin.z};
+            reach.push_back({point + amount, lone});
+            reach.push_back({point - amount, lone});
+        }
+    };
+    for (size_t i = 0; i < 5; ++i) swayAbout(kFormation[i], false);
+    swayAbout(kSingleArrival, true);
+    for (int i = 0; i <= kPathSamples; ++i) {
+        reach.push_back({glm::mix(kSingleStart, kSingleArrival, float(i) / float(kPathSamples)), true, true});
+    }
+    return reach;
+}
+
 void EnemiesScript::CreateEnemies(int currentLevel) {
     enemiesParent = GameObject::Find(names::kEnemies);
     approxPositions.assign(kFormation.begin(), kFormation.end());
@@ -192,9 +218,9 @@ void EnemiesScript::CreateEnemies(int currentLevel) {
         // Sway and rotation wait until the ship has arrived; each ship gets its own.
         if (auto* movement = go->GetComponent<SinusoidalMovement>()) {
             movement->PauseMovement();
-            movement->MOVEMENT_AMOUNT_X = engine::Random::Range(1.0f, 5.0f);
-            movement->MOVEMENT_AMOUNT_Y = engine::Random::Range(1.0f, 5.0f);
-            movement->MOVEMENT_AMOUNT_Z = engine::Random::Range(1.0f, 50.0f);
+            movement->MOVEMENT_AMOUNT_X = engine::Random::Range(kSwayMin.x, kSwayMax.x);
+            movement->MOVEMENT_AMOUNT_Y = engine::Random::Range(kSwayMin.y, kSwayMax.y);
+            movement->MOVEMENT_AMOUNT_Z = engine::Random::Range(kSwayMin.z, kSwayMax.z);
             movement->MOVEMENT_SPEED = engine::Random::Range(0.001f, 0.005f);
         }
         auto* rotation = go->AddComponent<SinusoidalRotation>();

@@ -38,6 +38,17 @@ public:
     // Step counter of the boss explosion sequence.
     int explosions = 0;
 
+    // A point a ship's centre can reach: a fighter in the formation, or the lone ship (a boss or a single
+    // fighter).
+    struct ReachPoint {
+        glm::vec3 centre{0.0f};
+        bool lone = false;
+        bool onTheWayIn = false;
+    };
+    // Every ship's whole reach, whatever the level: the corners of the widest sway about each formation
+    // point and about the lone ship's arrival, and the lone ship's way in. The battle frames its view by it.
+    static std::vector<ReachPoint> Reach();
+
     // Builds the fleet of the level with that index and starts bringing it up. Records it cannot build are
     // left out, with one log line for the level.
     void CreateEnemies(int currentLevel);

@@ -160,7 +160,7 @@ struct StreamBuffer {
 struct SurfaceUniforms {
     GLint model, normalMatrix, viewProjection, uvTransform, color, emission, shininess, specularStrength, eye,
         ambient, exposure, directionalCount, directionalDirection, directionalRadiance, pointCount,
-        pointPositionRange, pointRadiance, edgeFade, opaque;
+        pointPositionRange, pointRadiance, edgeFade, opaque, lens, lensDepth;
 };
 
 // The switches of the surface shaders: one program for each combination of the first three, and one more
@@ -239,6 +239,9 @@ struct GlesRenderer::Impl {
     };
     int64_t cameraPass = 0;
     glm::mat4 viewProjection{1.0f};
+    // The camera's depth lens, as the shaders take it.
+    glm::vec4 lens{0.0f, 0.0f, 1.0f, 0.0f};
+    glm::vec4 lensDepth{1.0f, 1.0f, 1.0f, 0.0f};
     glm::vec3 eye{0.0f};
     int directionalCount = 0;
     glm::vec3 directionalDirections[kMaxDirectionalLights]{}, directionalRadiance[kMaxDirectionalLights]{};
@@ -354,7 +357,9 @@ bool GlesRenderer::Impl::Build(std::string* error) {
                u("uPointPositionRange"),
                u("uPointRadiance"),
                u("uEdgeFade"),
-               u("uOpaque")};
+               u("uOpaque"),
+               u("uLens"),
+               u("uLensDepth")};
     }
     if (!ui.Build("ui", gles::kUiVertex, gles::kUiFragment, error)) return false;
     if (!starfield.Build(error)) return false;
@@ -603,8 +608,10 @@ void GlesRenderer::Impl::UseVariant(int features) {
     if (v.cameraPass == cameraPass) return;
     v.cameraPass = cameraPass;
     glUniformMatrix4fv(v.u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
+    glUniform4fv(v.u.lens, 1, &lens[0]);
+    glUniform4fv(v.u.lensDepth, 1, &lensDepth[0]);
     glUniform3fv(v.u.edgeFade, 1, &edgeFade[0]);
-    stats->uniformSets += 2;
+    stats->uniformSets += 4;
     if (!v.lit) return;
     v.lightsValid = false;
     glUniform1i(v.u.directionalCount, directionalCount);
@@ -734,7 +741,9 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     }
     glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &model[0][0]);
     auto [offset, count] = gpu->subMeshes[size_t(subMesh)];
+    if (!material->depthTest) glDisable(GL_DEPTH_TEST);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
+    if (!material->depthTest) glEnable(GL_DEPTH_TEST);
     ++stats->drawCalls;
     stats->uniformSets += material->lit() ? 2 : 1;
     stats->triangles += count / 3;
@@ -759,7 +768,9 @@ void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cam
     glm::mat3 identity3(1.0f);
     glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &identity[0][0]);
     glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    if (!m->depthTest) glDisable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(scratch.size()));
+    if (!m->depthTest) glEnable(GL_DEPTH_TEST);
     ++stats->drawCalls;
     ++stats->vertexArrayBinds;
     stats->uniformSets += 2;
@@ -946,6 +957,30 @@ glm::vec3 GlesRenderer::Impl::EdgeFade(bool onScreen) const {
     return {float(area.x), float(area.x + area.width), 1.0f / width};
 }
 
+namespace {
+
+// A clip-space squeeze that brings everything a camera's depth lens can move into view back inside the
+// plain view volume. The lens's bounds move steadily from the plain view (near) to the lensed one (far),
+// so the box around both holds every depth in between.
+glm::mat4 LensReach(const Camera::DepthLens& lens, float farClip) {
+    if (!lens.active()) return glm::mat4(1.0f);
+    // The zoom grows or shrinks steadily with the depth, so its least is at one end of the far field.
+    const float least =
+        std::min({1.0f, lens.zoomAt(lens.farDepth), lens.zoomAt(lens.flattenUntil), lens.zoomAt(farClip)});
+    if (least <= 0.0f) return glm::mat4(1.0f);
+    const float halfWidth = 1.0f / least;
+    const float low = std::min(-1.0f, (-1.0f - lens.shift) / least);
+    const float high = std::max(1.0f, (1.0f - lens.shift) / least);
+    const float centre = 0.5f * (low + high), halfHeight = 0.5f * (high - low);
+    glm::mat4 squeeze(1.0f);
+    squeeze[0][0] = 1.0f / halfWidth;
+    squeeze[1][1] = 1.0f / halfHeight;
+    squeeze[3][1] = -centre / halfHeight;
+    return squeeze;
+}
+
+}  // namespace
+
 GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera, const RenderList& list,
                                                                  const std::vector<const UiBatch*>& worldUi,
                                                                  int screenWidth, int screenHeight) {
@@ -961,6 +996,8 @@ GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera,
     pass.view = camera.worldToCameraMatrix();
     pass.projection = camera.projectionMatrix();
     pass.viewProjection = pass.projection * pass.view;
+    // What may be in view, the lens's reach included: culling and the edge fade's planes go by it.
+    const glm::mat4 reach = LensReach(camera.lens, camera.farClipPlane) * pass.viewProjection;
     pass.eye = camera.transform()->position();
     const glm::vec3 forward = camera.transform()->forward();
     pass.edgeFade = EdgeFade(!camera.targetTexture);
@@ -971,7 +1008,7 @@ GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera,
     if (pass.fading) {
         // Where the fade begins in the camera's clip space, x = k w on the right and -x = k w on the left.
         const float k = 1.0f - 2.0f / (pass.edgeFade.z * float(area.width));
-        const glm::mat4 t = glm::transpose(pass.viewProjection);
+        const glm::mat4 t = glm::transpose(reach);
         for (int side = 0; side < 2; ++side) {
             const glm::vec4 plane = (side == 0 ? t[0] : -t[0]) - k * t[3];
             pass.fadeStarts[side] = plane / glm::length(glm::vec3(plane));
@@ -981,7 +1018,7 @@ GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera,
     auto depthOf = [&](const glm::vec3& p) { return glm::dot(p - pass.eye, forward); };
     // Renderers wholly outside the view cost a software rasteriser their vertices and triangle setup for
     // nothing, so they are left out here.
-    const gles::Frustum frustum(pass.viewProjection);
+    const gles::Frustum frustum(reach);
     for (const MeshRenderer* r : list.meshes) {
         if (!r->mesh || !RenderList::Sees(camera.cullingMask, r->gameObject()->layer)) continue;
         GpuMesh* gpu = Upload(r->mesh);
@@ -1046,6 +1083,8 @@ void GlesRenderer::Impl::BeginCamera(const CameraPass& pass, const RenderList& l
     ConfineToArea(!pass.camera->targetTexture);
     glDepthRangef(pass.depthNear, pass.depthFar);
     edgeFade = pass.edgeFade;
+    lens = pass.camera->lens.uniform();
+    lensDepth = pass.camera->lens.depthUniform();
     viewportSize =
         pass.camera->targetTexture ? glm::vec2(pass.width, pass.height) : glm::vec2(area.width, area.height);
     SetCamera(list, pass.viewProjection, pass.eye, RenderSettings::Current());

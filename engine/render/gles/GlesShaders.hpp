@@ -79,6 +79,8 @@ layout(location = 2) in vec2 aUv;
 layout(location = 3) in vec4 aColor;
 uniform mat4 uModel;
 uniform mat4 uViewProjection;
+uniform vec4 uLens;       // the camera's depth lens: near depth, 1 / blend span, zoom, shift
+uniform vec4 uLensDepth;  // its far depth, where flattening ends, 1 / the depth of its zoom, flattening
 #if LIT || VERTEX_LIT
 uniform mat3 uNormalMatrix;
 #endif
@@ -109,7 +111,12 @@ void main() {
 #else
     vColor = aColor;
 #endif
-    gl_Position = uViewProjection * world;
+    vec4 clip = uViewProjection * world;
+    float t = clamp((clip.w - uLens.x) * uLens.y, 0.0, 1.0);
+    t = t * t * (3.0 - 2.0 * t);
+    float zoom = uLens.z * pow(clamp(clip.w, uLensDepth.x, uLensDepth.y) * uLensDepth.z, uLensDepth.w);
+    clip.xy = clip.xy * (1.0 + (zoom - 1.0) * t) + vec2(0.0, uLens.w * t * clip.w);
+    gl_Position = clip;
 }
 )";
 

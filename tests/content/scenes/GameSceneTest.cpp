@@ -36,9 +36,10 @@ using namespace testing_support;
 
 namespace {
 
-// The screens the battle is laid out for: 9:16 at two sizes and the taller phones (9:20, 9:21). A window
-// wider than 9:16 shows the game in a 9:16 strip, which is the first two.
-const std::vector<glm::ivec2> kScreens = {{540, 960}, {1080, 1920}, {412, 915}, {360, 840}};
+// The screens the battle is laid out for: 9:16 at two sizes and the phones from 360 to 430 wide, 9:19.5
+// to 9:21. A window wider than 9:16 shows the game in a 9:16 strip, which is the first two.
+const std::vector<glm::ivec2> kScreens = {{540, 960}, {1080, 1920}, {360, 800}, {360, 840},
+                                          {390, 844}, {412, 915},   {430, 932}};
 
 std::string Name(glm::ivec2 size) { return std::to_string(size.x) + "x" + std::to_string(size.y); }
 
@@ -231,6 +232,8 @@ TEST(GameScene, TheBoardFillsTheLowerHalfAndTheFleetTheUpperHalfOfAPortraitScree
 // The fleet stays below the HUD's top row, above the bars across the middle and inside the screen's
 // sides at every screen shape: the boss all along its flight in and its sway, every fighter at every point
 // of its sway, with the sway the battle drew and with the widest one it can draw, hulls and bars alike.
+// And it fills that room: standing at its point, a fighter is at least an eighth of the screen's width
+// across and a boss a quarter.
 TEST(GameScene, EveryShipAndItsBarStayInTheRoomTheHudLeavesTheFight) {
     constexpr float kFullTurn = 6.2831855f;
     constexpr int kSwaySteps = 16;
@@ -256,6 +259,14 @@ TEST(GameScene, EveryShipAndItsBarStayInTheRoomTheHudLeavesTheFight) {
             }
             ASSERT_TRUE(arrived());
             ASSERT_EQ(Ships().size(), level == 9 ? 5u : 1u);
+
+            SwayTo(engine, 0.0f);
+            for (GameObject* ship : Ships()) {
+                const bool boss = ship->GetComponent<game::EnemyFighterShip>()->IsBoss;
+                const ScreenBox hull = ScreenBoxOf(check.camera, ship->transform()->Find("Mesh"));
+                EXPECT_GE(hull.max.x - hull.min.x, (boss ? 0.25f : 0.12f) * float(size.x))
+                    << (boss ? "the boss" : ship->name) << " at its point";
+            }
 
             for (bool widest : {false, true}) {
                 if (widest) {
