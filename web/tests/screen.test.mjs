@@ -1,6 +1,6 @@
 // The phone's screen in headless Chromium: the safe-area insets of a notch move the battle's HUD in (the
 // page's --sat/--sal custom properties stand in for env(safe-area-inset-*), which the emulator leaves at
-// zero).
+// zero), and a touch phone held sideways gets the game's card asking for it upright over a paused battle.
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
@@ -9,6 +9,10 @@ import {kPhone, launchBrowser, openPage, serveBuild} from './harness.mjs';
 const kBattle = '?scene=gamescene&level=1';
 const kBattleStarted = /starting TheGame/;
 const kInsets = /Safe area insets \(window pixels\): top 100, right 0, bottom 0, left 40/;
+const kCardUp = /Asking for the phone upright/;
+const kCardGone = /The phone is upright again/;
+const kPaused = /Battle paused/;
+const kSideways = {...kPhone, width: 915, height: 412};
 
 let server;
 before(async () => {
@@ -33,6 +37,13 @@ async function withPage(viewport, body) {
 // Where a shown UI object of the game lies on the page (CSS pixels), or null.
 function findUi(session, name) {
     return session.read(`() => Module.starboardFindUi(${JSON.stringify(name)})`);
+}
+
+function assertInside(rect, viewport, margin, what) {
+    assert.ok(rect, `${what} is not shown`);
+    assert.ok(rect.x >= margin && rect.y >= margin && rect.x + rect.width <= viewport.width - margin &&
+              rect.y + rect.height <= viewport.height - margin,
+              `${what} at ${JSON.stringify(rect)} is not inside the ${viewport.width}x${viewport.height} window`);
 }
 
 describe('the phone\'s screen', () => {
@@ -60,6 +71,41 @@ describe('the phone\'s screen', () => {
             // Pinned to the top right: down by the notch, not sideways.
             assert.ok(Math.abs(movedReset.x - reset.x) < 0.6, `ResetGridButton x ${reset.x} -> ${movedReset.x}`);
             assert.ok(Math.abs(movedReset.y - reset.y - 50) < 0.6, `ResetGridButton y ${reset.y} -> ${movedReset.y}`);
+        });
+    });
+
+    test('a touch phone held sideways gets the card over a paused battle, and upright the pause panel',
+         async () => {
+        await withPage(kSideways, async (session) => {
+            await session.page.goto(server.url + kBattle);
+            await session.waitForLine(kCardUp, 60000);
+            await session.waitForLine(kPaused, 15000);
+            assertInside(await findUi(session, 'UprightText'), kSideways, 8, 'the card\'s text');
+            // The page's own card for sound waits until the phone is upright.
+            await session.waitFor(() => !document.getElementById('start').classList.contains('hidden'));
+            const startShown = () => getComputedStyle(document.getElementById('start')).display !== 'none';
+            assert.equal(await session.read(startShown), false, 'the tap-for-sound card covers the game\'s card');
+
+            const before = session.lines.length;
+            await session.page.setViewport(kPhone);
+            await session.waitForLine(kCardGone, 10000, before);
+            await session.waitFor(() => Module.starboardFindUi('UprightText') === null, 5000);
+            assertInside(await findUi(session, 'ResumeButton'), kPhone, 8, 'the pause panel\'s RESUME');
+            assert.equal(await session.read(startShown), true, 'the tap-for-sound card stays away upright');
+        });
+    });
+
+    test('a browser with a mouse keeps the portrait strip in a wide window, with no card', async () => {
+        const desk = {width: 915, height: 412, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
+        await withPage(desk, async (session) => {
+            await session.page.goto(server.url + kBattle);
+            await session.waitForLine(kBattleStarted, 60000);
+            await session.waitForLine(/Window 915x412 \(drawable 915x412, game area 232x412 at 341,0\)/, 1000);
+            // The card would have come up in the battle's first frames.
+            await new Promise((resolve) => setTimeout(resolve, 1500));
+            assert.equal(await findUi(session, 'UprightText'), null);
+            assert.ok(!session.lines.some((line) => kCardUp.test(line.text) || kPaused.test(line.text)),
+                      'the card came up or the battle paused');
         });
     });
 });
