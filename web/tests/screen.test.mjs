@@ -39,11 +39,17 @@ function findUi(session, name) {
     return session.read(`() => Module.starboardFindUi(${JSON.stringify(name)})`);
 }
 
+function assertMoved(from, to, dx, dy, what) {
+    const moved = {x: to.x - from.x, y: to.y - from.y};
+    assert.ok(Math.abs(moved.x - dx) < 0.6 && Math.abs(moved.y - dy) < 0.6,
+              `${what} moved by ${JSON.stringify(moved)}, not by ${dx}, ${dy}`);
+}
+
 function assertInside(rect, viewport, margin, what) {
     assert.ok(rect, `${what} is not shown`);
     assert.ok(rect.x >= margin && rect.y >= margin && rect.x + rect.width <= viewport.width - margin &&
               rect.y + rect.height <= viewport.height - margin,
-              `${what} at ${JSON.stringify(rect)} is not inside the ${viewport.width}x${viewport.height} window`);
+              `${what} at ${JSON.stringify(rect)} is outside the window ${JSON.stringify(viewport)}`);
 }
 
 describe('the phone\'s screen', () => {
@@ -66,11 +72,10 @@ describe('the phone\'s screen', () => {
             await session.waitFor(`() => Module.starboardFindUi('MoneyText').y > ${money.y + 1}`, 5000);
             const movedMoney = await findUi(session, 'MoneyText');
             const movedReset = await findUi(session, 'ResetGridButton');
-            assert.ok(Math.abs(movedMoney.x - money.x - 20) < 0.6, `MoneyText x ${money.x} -> ${movedMoney.x}`);
-            assert.ok(Math.abs(movedMoney.y - money.y - 50) < 0.6, `MoneyText y ${money.y} -> ${movedMoney.y}`);
-            // Pinned to the top right: down by the notch, not sideways.
-            assert.ok(Math.abs(movedReset.x - reset.x) < 0.6, `ResetGridButton x ${reset.x} -> ${movedReset.x}`);
-            assert.ok(Math.abs(movedReset.y - reset.y - 50) < 0.6, `ResetGridButton y ${reset.y} -> ${movedReset.y}`);
+            // MoneyText is pinned to the top left: in by both insets. ResetGridButton, pinned to the top
+            // right, only down by the notch.
+            assertMoved(money, movedMoney, 20, 50, 'MoneyText');
+            assertMoved(reset, movedReset, 0, 50, 'ResetGridButton');
         });
     });
 
@@ -84,7 +89,8 @@ describe('the phone\'s screen', () => {
             // The page's own card for sound waits until the phone is upright.
             await session.waitFor(() => !document.getElementById('start').classList.contains('hidden'));
             const startShown = () => getComputedStyle(document.getElementById('start')).display !== 'none';
-            assert.equal(await session.read(startShown), false, 'the tap-for-sound card covers the game\'s card');
+            assert.equal(await session.read(startShown), false,
+                         'the tap-for-sound card covers the game\'s card');
 
             const before = session.lines.length;
             await session.page.setViewport(kPhone);
@@ -100,7 +106,8 @@ describe('the phone\'s screen', () => {
         await withPage(desk, async (session) => {
             await session.page.goto(server.url + kBattle);
             await session.waitForLine(kBattleStarted, 60000);
-            await session.waitForLine(/Window 915x412 \(drawable 915x412, game area 232x412 at 341,0\)/, 1000);
+            const strip = /Window 915x412 \(drawable 915x412, game area 232x412 at 341,0\)/;
+            await session.waitForLine(strip, 1000);
             // The card would have come up in the battle's first frames.
             await new Promise((resolve) => setTimeout(resolve, 1500));
             assert.equal(await findUi(session, 'UprightText'), null);

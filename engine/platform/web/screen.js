@@ -16,7 +16,8 @@ Module.starboardScreen = (function () {
       var style = getComputedStyle(probe);
       for (var i = 0; i < 4; i++) insets[i] = parseFloat(style["padding-" + sides[i]]) || 0;
     }
-    // Only a touch screen asks to be turned: a desktop browser's window of any shape keeps the portrait strip.
+    // Only a touch screen asks to be turned: a desktop browser's window of any shape keeps the portrait
+    // strip.
     var sideways = !!(coarse && coarse.matches) && window.innerWidth > window.innerHeight;
     var changed = sideways !== screen.sideways;
     for (var j = 0; j < 4; j++) changed = changed || insets[j] !== screen.insets[j];
