@@ -50,11 +50,14 @@ set(STARBOARD_WEB_FONTS
 set(STARBOARD_WEB_LINK_OPTIONS
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
     -sEXIT_RUNTIME=0 -sENVIRONMENT=web -lidbfs.js
+    -sEXPORTED_RUNTIME_METHODS=ccall
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js"
+    "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/screen.js"
     "SHELL:--js-library ${PROJECT_SOURCE_DIR}/engine/platform/web/library.js")
 foreach(font ${STARBOARD_WEB_FONTS})
     list(APPEND STARBOARD_WEB_LINK_OPTIONS "SHELL:--preload-file ${font}@${font}")
 endforeach()
 # The page's own scripts go into starboard.js: a change to one links the game again.
 set(STARBOARD_WEB_LINK_DEPENDS
-    ${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js ${PROJECT_SOURCE_DIR}/engine/platform/web/library.js)
+    ${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js ${PROJECT_SOURCE_DIR}/engine/platform/web/screen.js
+    ${PROJECT_SOURCE_DIR}/engine/platform/web/library.js)

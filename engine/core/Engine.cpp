@@ -103,6 +103,16 @@ ScreenRect Engine::GameAreaOf(int windowWidth, int windowHeight) {
     return {(windowWidth - width) / 2, 0, width, windowHeight};
 }
 
+ScreenInsets Engine::gameAreaInsets() const {
+    // A margin only reaches into the game area as far as it passes the area's edge: a landscape window's
+    // side notch usually lies beside the portrait strip, over the sky.
+    const int rightGap = windowWidth_ - (area_.x + area_.width);
+    const int topGap = windowHeight_ - (area_.y + area_.height);
+    auto inside = [](int inset, int gap, int size) { return std::clamp(inset - gap, 0, std::max(size, 0)); };
+    return {inside(insets_.left, area_.x, area_.width), inside(insets_.right, rightGap, area_.width),
+            inside(insets_.top, topGap, area_.height), inside(insets_.bottom, area_.y, area_.height)};
+}
+
 int Engine::routineCount() const {
     return int(std::count_if(routines_.begin(), routines_.end(),
                              [](const RoutineEntry& r) { return bool(r.handle); }));
@@ -131,6 +141,7 @@ void Engine::Frame(double dt) {
     // The pause as it stands when the frame begins holds for the whole frame: a RESUME pressed in this
     // frame lets the game run from the next one, not from halfway through this one.
     framePaused_ = paused_;
+    unpausedTime_ += dt;
     if (framePaused_) dt = 0.0;
 
     // 1. Clock and input (a paused clock stands still).

@@ -69,6 +69,16 @@ struct ScreenRect {
     int height = 0;
 };
 
+// Margins of the window, in pixels, that the screen itself takes: a notch, rounded corners, a phone's home
+// indicator. Zero on a desktop.
+struct ScreenInsets {
+    int left = 0;
+    int right = 0;
+    int top = 0;
+    int bottom = 0;
+    bool operator==(const ScreenInsets&) const = default;
+};
+
 struct EngineOptions {
     // Real-time play clamps a frame's time to 0.1 s so a stall never becomes a burst of fixed steps.
     bool realTime = false;
@@ -167,6 +177,8 @@ public:
     void AddFrameService(std::shared_ptr<FrameService> service) { services_.push_back(std::move(service)); }
 
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
+    // Seconds of frames run, pauses included: the clock of what is shown over a paused game.
+    double unpausedTime() const { return unpausedTime_; }
     double deltaTime() const { return inFixedStep_ ? kFixedStep : deltaTime_; }
     int64_t frameCount() const { return frame_; }
     // The size of the game area: what the screen is to the game (canvases, cameras, screen points).
@@ -187,6 +199,16 @@ public:
     // Width and height of the shape every screen is laid out for.
     static constexpr int kAreaAspectWidth = 9;
     static constexpr int kAreaAspectHeight = 16;
+    // The window's margins that the screen covers (the platform tells; zero unless it does). Screen-space
+    // canvases keep their content clear of them.
+    void SetSafeAreaInsets(const ScreenInsets& insets) { insets_ = insets; }
+    const ScreenInsets& safeAreaInsets() const { return insets_; }
+    // The part of those margins that falls inside the game area, in pixels from its own edges.
+    ScreenInsets gameAreaInsets() const;
+    // Whether the platform asks for the device to be turned upright: a phone's browser held sideways. The
+    // game shows no layout of its own for a landscape phone, so it asks the player to turn it.
+    void SetPortraitAsked(bool asked) { portraitAsked_ = asked; }
+    bool portraitAsked() const { return portraitAsked_; }
     // Fixed steps run since start.
     int64_t fixedStepCount() const { return fixedSteps_; }
     // Components alive and registered (for benchmarks and diagnostics).
@@ -299,6 +321,7 @@ private:
     // paused_ as the current frame began.
     bool framePaused_ = false;
     double time_ = 0.0;
+    double unpausedTime_ = 0.0;
     double fixedTime_ = 0.0;
     double deltaTime_ = 0.0;
     bool inFixedStep_ = false;
@@ -307,6 +330,8 @@ private:
     ScreenRect area_;
     int windowWidth_;
     int windowHeight_;
+    ScreenInsets insets_;
+    bool portraitAsked_ = false;
     Engine* previous_ = nullptr;
 
     [[noreturn]] static void NoEngine();

@@ -1,6 +1,8 @@
 #include "engine/platform/GameWindow.hpp"
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <ctime>
 #include <optional>
@@ -9,6 +11,8 @@
 #include <SDL.h>
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+
+#include "engine/platform/web/BrowserPage.hpp"
 #endif
 #include "engine/core/Background.hpp"
 #include "engine/core/Engine.hpp"
@@ -190,6 +194,33 @@ void GameWindow::RefreshSize() {
     const ScreenRect& area = engine_.gameArea();
     input_.SetSizes(windowSize(), drawable);
     input_.SetGameArea({area.x, area.y}, {area.width, area.height});
+    // The margins are kept in window pixels, which a new size may have rescaled.
+    screenChanges_ = -1;
+    RefreshScreen();
+}
+
+void GameWindow::RefreshScreen() {
+#if defined(__EMSCRIPTEN__)
+    const int changes = browser::PageScreenChanges();
+    if (changes == screenChanges_) return;
+    screenChanges_ = changes;
+    const browser::PageScreen screen = browser::ReadPageScreen();
+    const glm::ivec2 points = glm::max(windowSize(), glm::ivec2(1));
+    const glm::dvec2 pixels = glm::dvec2(drawableSize()) / glm::dvec2(points);
+    auto scaled = [](double css, double perPoint) { return int(std::lround(std::max(css, 0.0) * perPoint)); };
+    const ScreenInsets insets{scaled(screen.left, pixels.x), scaled(screen.right, pixels.x),
+                              scaled(screen.top, pixels.y), scaled(screen.bottom, pixels.y)};
+    if (!(insets == engine_.safeAreaInsets())) {
+        Log("Safe area insets (window pixels): top {}, right {}, bottom {}, left {}", insets.top,
+            insets.right, insets.bottom, insets.left);
+        engine_.SetSafeAreaInsets(insets);
+    }
+    if (screen.sideways != engine_.portraitAsked()) {
+        Log("{}",
+            screen.sideways ? "The phone is held sideways: asking for it upright" : "The phone is upright");
+        engine_.SetPortraitAsked(screen.sideways);
+    }
+#endif
 }
 
 bool GameWindow::SaveScreenshot(const std::filesystem::path& path, std::string* error) const {
@@ -244,6 +275,7 @@ bool GameWindow::Step() {
     if (frames_ == 1) steadyFrom_ = Seconds(start);
     previousStart_ = Seconds(start);
 
+    RefreshScreen();
     engine_.Frame(dt);
     ++frames_;
     if (frames_ % kStatsInterval == 0) {

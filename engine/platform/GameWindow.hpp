@@ -41,10 +41,11 @@ struct WindowOptions {
 
 // The game's window: an SDL2 window with an OpenGL ES 3.0 context and the GLES renderer installed in the
 // engine, and the real-time loop that feeds SDL's events to the engine's input, runs a frame, swaps and
-// paces. It tells the engine's ApplicationEvents when the player quits (the window's close, SDL_QUIT, a
-// stop signal), when the app goes to the background and when the window loses focus. F12 saves a new
-// screenshot in the current folder. The window has to go before the engine: it puts the
-// null renderer back while its context still exists.
+// paces. It passes on the screen's safe-area margins and, in a phone's browser held sideways, the wish
+// to be turned upright (Engine::SetSafeAreaInsets, SetPortraitAsked). It tells the engine's ApplicationEvents
+// when the player quits (the window's close, SDL_QUIT, a stop signal), when the app goes to the background
+// and when the window loses focus. F12 saves a new screenshot in the current folder. The window has to go
+// before the engine: it puts the null renderer back while its context still exists.
 class GameWindow {
 public:
     // Opens the window; nullptr with a one-line `error` saying what failed (no display, no GLES 3.0).
@@ -72,6 +73,9 @@ private:
     // The frame-time lines, where asked for.
     void Report() const;
     void RefreshSize();
+    // Tells the engine what the screen asks of the layout: the margins it covers and whether the device
+    // should be turned upright. A desktop window asks for neither; a phone's browser may ask for both.
+    void RefreshScreen();
 
     Engine& engine_;
     WindowOptions options_;
@@ -80,6 +84,8 @@ private:
     GlesRenderer* renderer_ = nullptr;  // owned by the engine
     SdlInput input_;
     bool videoStarted_ = false;
+    // The page's count of screen changes last read (browser only); -1 reads it again.
+    int screenChanges_ = -1;
     // The loop's own state, kept across Step calls.
     int frames_ = 0;
     int exitCode_ = 0;

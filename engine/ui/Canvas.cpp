@@ -26,10 +26,12 @@ public:
                const RectTransform::Placement& hit) {
         if (!object->activeInHierarchy()) return;
         RectTransform::Placement ownDrawn = drawn, ownHit = hit;
+        Canvas* top = nullptr;
         if (auto* canvas = object->GetComponent<Canvas>()) {
             if (!canvas->enabled()) return;
             if (layer < 0) {
-                ownDrawn = ownHit = canvas->rootPlacement();
+                top = canvas;
+                ownDrawn = ownHit = canvas->wholePlacement();
             } else {
                 Place(object, ownDrawn, ownHit);
             }
@@ -40,7 +42,14 @@ public:
         }
         if (layer >= 0) layers[size_t(layer)].elements.push_back({object, ownDrawn, ownHit});
         for (Transform* child : object->transform()->children()) {
-            Visit(child->gameObject(), layer, ownDrawn, ownHit);
+            // A top canvas's children are laid out in the part of the screen left clear, unless they bleed.
+            if (top) {
+                const RectTransform::Placement inside =
+                    top->placementFor(child->gameObject()->GetComponent<RectTransform>());
+                Visit(child->gameObject(), layer, inside, inside);
+            } else {
+                Visit(child->gameObject(), layer, ownDrawn, ownHit);
+            }
         }
     }
 
@@ -139,9 +148,23 @@ glm::vec2 Canvas::size() const {
 }
 
 RectTransform::Placement Canvas::rootPlacement() const {
+    RectTransform::Placement p = wholePlacement();
+    if (renderMode == RenderMode::WorldSpace || !isRootCanvas()) return p;
+    const ScreenInsets insets = Engine::Current().gameAreaInsets();
+    const float scale = scaleFactor();
+    p.layout.min += glm::vec2(float(insets.left), float(insets.bottom)) / scale;
+    p.layout.max -= glm::vec2(float(insets.right), float(insets.top)) / scale;
+    return p;
+}
+
+RectTransform::Placement Canvas::wholePlacement() const {
     RectTransform::Placement p;
     p.layout.max = size();
     return p;
+}
+
+RectTransform::Placement Canvas::placementFor(const RectTransform* child) const {
+    return child && child->ignoresSafeArea ? wholePlacement() : rootPlacement();
 }
 
 glm::mat4 Canvas::canvasToWorld() const {

@@ -74,8 +74,14 @@ public:
     bool isRootCanvas() const { return rootCanvas() == this; }
     // World space: canvas pixels (origin at the rectangle's lower left) to world units.
     glm::mat4 canvasToWorld() const;
-    // The rectangle a root canvas lays its children out in.
+    // The rectangle a root canvas lays its children out in: in screen space, the canvas less the margins
+    // the screen itself covers (Engine::gameAreaInsets), so nothing to read or press sits under a notch.
     RectTransform::Placement rootPlacement() const;
+    // The whole canvas, margins included.
+    RectTransform::Placement wholePlacement() const;
+    // Where a root canvas lays out one of its children: the whole canvas for one that ignores the safe
+    // area (a backdrop, a shade), rootPlacement() for the others.
+    RectTransform::Placement placementFor(const RectTransform* child) const;
 
     // Every visible canvas with its visible elements, in drawing order: world-space canvases in hierarchy
     // order, then screen-space ones by renderOrder (hierarchy order on a tie).

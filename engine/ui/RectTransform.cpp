@@ -57,16 +57,19 @@ RectTransform::Placement RectTransform::PlaceIn(const Placement& parent, float e
 }
 
 RectTransform::Placement RectTransform::PlacementOf(const GameObject* object) {
-    if (auto* c = object->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->rootPlacement();
+    if (auto* c = object->GetComponent<Canvas>(); c && c->isRootCanvas()) return c->wholePlacement();
     Transform* parent = object->transform()->parent();
+    auto* rt = object->GetComponent<RectTransform>();
     Placement above;
-    if (parent) {
+    if (auto* c = parent ? parent->gameObject()->GetComponent<Canvas>() : nullptr; c && c->isRootCanvas()) {
+        above = c->placementFor(rt);
+    } else if (parent) {
         above = PlacementOf(parent->gameObject());
     } else {
         Engine& engine = Engine::Current();
         above.layout.max = glm::vec2(engine.screenWidth(), engine.screenHeight());
     }
-    if (auto* rt = object->GetComponent<RectTransform>()) return rt->PlaceIn(above);
+    if (rt) return rt->PlaceIn(above);
     return above;
 }
 

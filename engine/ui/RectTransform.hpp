@@ -54,6 +54,10 @@ public:
     glm::vec2 anchoredPosition{0.0f};
     // This rectangle's size minus the anchors' rectangle's size.
     glm::vec2 sizeDelta{100.0f, 100.0f};
+    // On a screen-space canvas's child: laid out in the whole canvas, to the screen's very edges, rather
+    // than in the part the notch, rounded corners and home indicator leave clear. For what is meant to cover
+    // the screen (a backdrop, a shade), never for anything to read or press.
+    bool ignoresSafeArea = false;
 
     // The object's RectTransform, added when it has none.
     static RectTransform* Of(GameObject* object);

@@ -32,6 +32,9 @@ void PauseScript::Start() {
 }
 
 void PauseScript::Update() {
+    // A phone turned sideways gets a card asking for it upright over the battle: the round waits under it,
+    // and the panel is there when the phone comes back.
+    if (engine::Engine::Current().portraitAsked()) Pause();
     // The back key is read here, not by the battle, whose own update stands still while paused: one
     // stray press only pauses, a second one leaves.
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {

@@ -21,7 +21,8 @@ class TheGame;
 // statistics of the battle are kept, the level does not advance. It sits on its own object in the battle
 // scene and reads the battle controller to know whether the round is still on; the battle's HUD hides
 // behind the panel. The back key (Escape, a phone's back button) pauses, and pressed again on the panel
-// acts as its MAIN MENU.
+// acts as its MAIN MENU. A phone's browser turned sideways pauses too, while the card asking for the phone
+// upright covers the battle (Engine::portraitAsked).
 class PauseScript : public engine::Component {
 public:
     // Set by the scene.
@@ -35,7 +36,8 @@ public:
     void Awake() override;
     // Hides the panel and finds the sound handler.
     void Start() override;
-    // Answers the back key; shows the pause button only while the round can be paused.
+    // Answers the back key, pauses under the card asking for the phone upright; shows the pause button
+    // only while the round can be paused.
     void Update() override;
     // Stops listening.
     void OnDestroy() override;

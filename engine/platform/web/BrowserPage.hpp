@@ -31,4 +31,21 @@ void WhenPageHides(std::function<void()> hidden);
 int PageWidth();
 int PageHeight();
 
+// What the page's screen asks of the game's layout, in CSS pixels.
+struct PageScreen {
+    // env(safe-area-inset-*): a notch, rounded corners, a home indicator. The page's custom properties
+    // --sat, --sar, --sab and --sal stand in for them where set (a test, an emulator without a notch).
+    double top = 0.0;
+    double right = 0.0;
+    double bottom = 0.0;
+    double left = 0.0;
+    // A touch screen (a coarse pointer) held wider than tall.
+    bool sideways = false;
+};
+
+// A number that changes whenever the page's screen may have changed (a resize, a turn, new insets), so a
+// frame reads the rest only then.
+int PageScreenChanges();
+PageScreen ReadPageScreen();
+
 }  // namespace engine::browser

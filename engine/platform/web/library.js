@@ -38,4 +38,18 @@ mergeInto(LibraryManager.library, {
   starboard_page_height: function () {
     return window.innerHeight;
   },
+
+  // screen.js keeps Module.starboardScreen up to date.
+  starboard_screen_changes: function () {
+    return Module.starboardScreen.changes();
+  },
+
+  // 0 top, 1 right, 2 bottom, 3 left, in CSS pixels.
+  starboard_screen_inset: function (side) {
+    return Module.starboardScreen.insets[side] || 0;
+  },
+
+  starboard_screen_sideways: function () {
+    return Module.starboardScreen.sideways ? 1 : 0;
+  },
 });
