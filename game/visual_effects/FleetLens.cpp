@@ -59,7 +59,8 @@ engine::Camera::DepthLens FleetLens::Fit(const std::vector<Sphere>& reach, const
     // The room in the same terms as the reach: -1 to 1 across the screen.
     const glm::vec2 roomLow{2.0f * room.left / screen.x - 1.0f, 2.0f * room.bottom / screen.y - 1.0f};
     const glm::vec2 roomHigh{2.0f * room.right / screen.x - 1.0f, 2.0f * room.top / screen.y - 1.0f};
-    if (roomHigh.y <= roomLow.y || roomHigh.x <= 0.0f || roomLow.x >= 0.0f) return engine::Camera::DepthLens{};
+    if (roomHigh.y <= roomLow.y || roomHigh.x <= 0.0f || roomLow.x >= 0.0f)
+        return engine::Camera::DepthLens{};
     // The lens zooms about the screen's centre, so each side limits the zoom on its own.
     float zoom = std::min(shape.maxZoom, (roomHigh.y - roomLow.y) / (high.y - low.y));
     if (high.x > 0.0f) zoom = std::min(zoom, roomHigh.x / high.x);
