@@ -7,6 +7,8 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 
+#include "game/Typewriter.hpp"
+
 namespace engine {
 class Button;
 class Text;
@@ -16,8 +18,9 @@ namespace game {
 
 class AudioHandlerScript;
 
-// The win popup (TheGame.WinCanvas): types the win message letter by letter with the typewriter tick,
-// then keeps the label flickering for as long as the popup exists; a quieter line under it sums the
+// The win popup (TheGame.WinCanvas): types the win message letter by letter with the typewriter tick
+// (a tap on the message shows the rest at once), then keeps the label flickering for as long as the
+// popup exists; a quieter line under it sums the
 // battle up. Its buttons ignore presses for the popup's first moments, so a tap meant for the board does
 // not press them, and the back key presses its way to the level selection.
 class WinScript : public engine::Component {
@@ -39,7 +42,8 @@ public:
     void Start() override;
     // The popup appears: its buttons stop answering for a moment.
     void OnEnable() override;
-    // Lets the buttons answer once the moment is over; answers the back key.
+    // Lets the buttons answer once the moment is over; answers the back key; a press on the message while
+    // it types shows it whole.
     void Update() override;
     // Starts typing a new message.
     void UpdateWinText(const std::string& text);
@@ -47,10 +51,14 @@ public:
     void SetSummary(const std::string& text);
     // Whether a message has been given and every letter of it is on the label.
     bool MessageTyped() const { return !winString.empty() && charIndex >= int(winString.size()); }
+    // Writes every character whose wait has run out, then flickers; runs for the popup's whole life.
     engine::Routine winTextUpdate();
 
 private:
     void setButtonsAnswer(bool answer);
+    void showTyped();
+
+    Typewriter typewriter_;
 
     float shownAt_ = 0.0f;
 };
