@@ -59,15 +59,14 @@ glm::vec2 CentreOnScreen(GameObject* object) {
 // The win popup's message on a canvas of its own.
 TypedText WinMessage(engine::Engine& engine, double dt) {
     GameObject* canvas = content::ui::MakeCanvas("WinCanvas");
-    engine::Text* label = content::ui::MakeText(canvas, "WinText", {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 600.0f}},
-                                                "", 40, glm::vec4(1.0f));
+    engine::Text* label = content::ui::MakeText(
+        canvas, "WinText", {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 600.0f}}, "", 40, glm::vec4(1.0f));
     auto* win = canvas->AddComponent<game::WinScript>();
     win->WinText = label;
     engine.RunFrames(2, dt);
     return {[win] { win->UpdateWinText(kMessage); }, int(sizeof(kMessage) - 1), true,
-            [win, label] { return label->text == win->winString; }, [label] {
-                return CentreOnScreen(label->gameObject());
-            }};
+            [win, label] { return label->text == win->winString; },
+            [label] { return CentreOnScreen(label->gameObject()); }};
 }
 
 // The level selection of world 1 as the game opens it, with its first text written out.
@@ -83,9 +82,10 @@ TypedText LevelCard(engine::Engine& engine, double dt) {
     const game::CurrentLevelInfo& info = screen->currentLevelInfo;
     auto* header = GameObject::Find("LevelInfoHeaderText")->GetComponent<engine::Text>();
     auto* list = GameObject::Find("LevelInfoText")->GetComponent<engine::Text>();
-    return {[screen] { screen->UpdateLevelInfo(); }, int(info.levelText.size() + info.enemiesText.size()), true,
-            [&info, header, list] { return header->text == info.levelText && list->text == info.enemiesText; },
-            [list] { return CentreOnScreen(list->gameObject()); }};
+    return {
+        [screen] { screen->UpdateLevelInfo(); }, int(info.levelText.size() + info.enemiesText.size()), true,
+        [&info, header, list] { return header->text == info.levelText && list->text == info.enemiesText; },
+        [list] { return CentreOnScreen(list->gameObject()); }};
 }
 
 // The weapon info popup, open beside slot 1, in front of a camera.
@@ -110,7 +110,8 @@ struct Owner {
     const char* name;
     TypedText (*build)(engine::Engine&, double dt);
 };
-constexpr Owner kOwners[] = {{"win message", WinMessage}, {"level card", LevelCard}, {"weapon card", WeaponCard}};
+constexpr Owner kOwners[] = {
+    {"win message", WinMessage}, {"level card", LevelCard}, {"weapon card", WeaponCard}};
 
 }  // namespace
 

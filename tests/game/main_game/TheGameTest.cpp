@@ -7,8 +7,10 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/platform/Ads.hpp"
+#include "engine/render/MeshRenderer.hpp"
 
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
@@ -181,4 +183,27 @@ TEST(TheGameFleet, ABattleWhoseShipsAreAllUnknownIsWonAtOnce) {
     EXPECT_EQ(game->playerData->UNLOCKED_LEVELS, 5);
     EXPECT_FALSE(Shown(game->GameOverCanvas));
     EXPECT_TRUE(game->dontReact);
+}
+
+TEST_F(TheGameOutcome, ARebirthLeavesNoShardOfThePlateOverTheNewBoard) {
+    auto shards = [] {
+        int count = 0;
+        for (engine::Scene* scene : engine::Engine::Current().loadedScenes()) {
+            for (engine::GameObject* object : scene->GetRootGameObjects()) {
+                count +=
+                    object->name.starts_with("MeshFragment") && object->GetComponent<engine::MeshRenderer>();
+            }
+        }
+        return count;
+    };
+    BreakTheHull();
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return Shown(game->GameOverCanvas); }, 4.0));
+    ASSERT_GT(shards(), 0) << "the plate was torn apart";
+
+    game->Rebirth();
+    engine.RunFrames(1);
+    EXPECT_EQ(shards(), 0);
+    ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
+    EXPECT_EQ(shards(), 0);
 }
