@@ -27,26 +27,17 @@ void WinScript::Start() {
     }
 }
 
-void WinScript::OnEnable() {
-    shownAt_ = engine::Time::time();
-    setButtonsAnswer(false);
-}
+void WinScript::OnEnable() { guard_.Arm(Buttons); }
 
 void WinScript::Update() {
-    const bool answer = engine::Time::time() - shownAt_ >= kPressGuardSeconds;
-    setButtonsAnswer(answer);
+    guard_.Update(Buttons);
     if (!MessageTyped() && !winString.empty() && WinText &&
         Typewriter::PressedOn({engine::RectTransform::Of(WinText->gameObject())})) {
         charIndex = int(winString.size());
         showTyped();
     }
-    if (answer && BackButton && engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackButton->Invoke();
-}
-
-void WinScript::setButtonsAnswer(bool answer) {
-    for (const engine::Ref<engine::Button>& button : Buttons) {
-        if (button) button->interactable = answer;
-    }
+    if (guard_.answers() && BackButton && engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        BackButton->Invoke();
 }
 
 void WinScript::SetSummary(const std::string& text) {

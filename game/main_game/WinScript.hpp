@@ -8,6 +8,7 @@
 #include "engine/core/Routine.hpp"
 
 #include "game/Typewriter.hpp"
+#include "game/main_game/PressGuard.hpp"
 
 namespace engine {
 class Button;
@@ -25,10 +26,8 @@ class AudioHandlerScript;
 // not press them, and the back key presses its way to the level selection.
 class WinScript : public engine::Component {
 public:
-    // How long after the popup appears its buttons start to answer, in game time: nothing pauses a won
-    // round, so game time runs with the clock, and a stalled frame (whose step the engine caps) only
-    // makes the wait longer.
-    static constexpr float kPressGuardSeconds = 0.6f;
+    // How long after the popup appears its buttons start to answer.
+    static constexpr float kPressGuardSeconds = PressGuard::kSeconds;
 
     engine::Ref<engine::Text> WinText;
     engine::Ref<engine::Text> SummaryText;
@@ -55,12 +54,11 @@ public:
     engine::Routine winTextUpdate();
 
 private:
-    void setButtonsAnswer(bool answer);
     void showTyped();
 
     Typewriter typewriter_;
 
-    float shownAt_ = 0.0f;
+    PressGuard guard_;
 };
 
 }  // namespace game
