@@ -145,21 +145,30 @@ TEST(Typewriter, ATextTakesTheSumOfItsWaitsAtAnyFrameRate) {
 
 TEST(Typewriter, ATapOnATextStillTypingShowsItWhole) {
     for (const Owner& owner : kOwners) {
-        SCOPED_TRACE(owner.name);
-        const double dt = 1.0 / 60.0;
-        engine::Engine engine{testing_support::HeadlessOptions()};
-        const TypedText text = owner.build(engine, dt);
-        text.start();
-        engine.RunFrames(3, dt);
-        ASSERT_FALSE(text.whole());
+        for (const bool finger : {false, true}) {
+            SCOPED_TRACE(std::string(owner.name) + (finger ? ", a finger" : ", the mouse"));
+            const double dt = 1.0 / 60.0;
+            engine::Engine engine{testing_support::HeadlessOptions()};
+            const TypedText text = owner.build(engine, dt);
+            auto press = [&](const glm::vec2& at) {
+                if (finger) {
+                    engine.input().Tap(0, at);
+                } else {
+                    engine.input().Click(at);
+                }
+                engine.RunFrames(1, dt);
+            };
+            text.start();
+            engine.RunFrames(3, dt);
+            ASSERT_FALSE(text.whole());
 
-        // A tap beside the text leaves it typing; one on it shows the rest in the frame of the press.
-        engine.input().Click(text.tapPoint() + glm::vec2(0.0f, float(engine.screenHeight())));
-        engine.RunFrames(1, dt);
-        EXPECT_FALSE(text.whole());
-        engine.RunFrames(1, dt);
-        engine.input().Click(text.tapPoint());
-        engine.RunFrames(1, dt);
-        EXPECT_TRUE(text.whole());
+            // A press away from the text leaves it typing; one on it shows the rest in the frame of the
+            // press.
+            press(text.tapPoint() + glm::vec2(0.0f, float(engine.screenHeight())));
+            EXPECT_FALSE(text.whole());
+            engine.RunFrames(1, dt);
+            press(text.tapPoint());
+            EXPECT_TRUE(text.whole());
+        }
     }
 }
