@@ -51,6 +51,7 @@ void GridItemScript::Start() {
     Walk(gameObject(), true, [this](engine::GameObject* go) {
         if (go->name == "SelectionGlow") selectionGlow_ = go;
     });
+    if (selectionGlow_) glowRestScale_ = selectionGlow_->transform()->localScale;
     if (trailRenderers) trailRenderers->SetActive(false);
     if (theItem) itemRestRotation_ = theItem->transform()->localRotation;
     // Neighbours start a little apart in their rocking; the cell's place is all a tile knows this early.
@@ -213,7 +214,7 @@ void GridItemScript::SetSelected(bool selected) {
     // The lift starts from where the part rests, not from a swing of the shake.
     if (shakeLeft_ > 0.0f) endShake();
     selected_ = selected;
-    if (selectionGlow_) selectionGlow_->SetActive(selected);
+    showGlow(1.0f);
     // A tile whose visible part is its own object would fight the glide and the grow-in; it glows only.
     if (!theItem || theItem.get() == gameObject()) return;
     engine::Transform* item = theItem->transform();
@@ -226,6 +227,17 @@ void GridItemScript::SetSelected(bool selected) {
         item->localPosition = itemRestPosition_;
         item->localScale = itemRestScale_;
     }
+}
+
+void GridItemScript::SetHinted(bool hinted, float pulse) {
+    hinted_ = hinted;
+    showGlow(kHintGlowLow + (kHintGlowHigh - kHintGlowLow) * std::clamp(pulse, 0.0f, 1.0f));
+}
+
+void GridItemScript::showGlow(float size) {
+    if (!selectionGlow_) return;
+    selectionGlow_->SetActive(selected_ || hinted_);
+    selectionGlow_->transform()->localScale = glowRestScale_ * (selected_ || !hinted_ ? 1.0f : size);
 }
 
 }  // namespace game

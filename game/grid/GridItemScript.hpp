@@ -95,6 +95,14 @@ public:
     // has one. Looks only; a glide or the shrink ends it too.
     void SetSelected(bool selected);
     bool isSelected() const { return selected_; }
+    // Shows that the idle hint points at the tile: the selection's glow shows while `hinted`, its size
+    // pulsing with `pulse` (0 to 1) from kHintGlowLow to kHintGlowHigh of its size. A selection shows it
+    // at its own size.
+    void SetHinted(bool hinted, float pulse = 1.0f);
+    bool isHinted() const { return hinted_; }
+    // How big the hint's glow is at the low and the high of its pulse, as a share of its size.
+    static constexpr float kHintGlowLow = 0.9f;
+    static constexpr float kHintGlowHigh = 1.25f;
 
     // How far the selected visible part lifts, in the tile's own units (one cell is one unit), along the
     // tile's local -z: the grid parent is turned (90, 0, 0), which takes local -z to the world's up, off
@@ -107,6 +115,9 @@ public:
 
 private:
     bool selected_ = false;
+    bool hinted_ = false;
+    void showGlow(float size);
+    glm::vec3 glowRestScale_{1.0f};
     // Where the visible part rests, so that deselecting puts it back exactly.
     glm::vec3 itemRestPosition_{0.0f};
     glm::vec3 itemRestScale_{1.0f};

@@ -14,6 +14,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
@@ -53,8 +54,7 @@ constexpr float kFlightRate = 2.0f;       // of the remaining way per second
 constexpr float kTurnDegreesRate = 3.0f;  // degrees per second
 constexpr float kArrivedSquared = 1e-10f;
 
-// The typewriter writes one character after each random wait, then the labels flicker.
-constexpr float kTypeWaitMin = 0.001f, kTypeWaitMax = 0.03f;
+// After each character the labels flicker.
 constexpr float kFlickerAlphaMin = 0.8f, kFlickerAlphaMax = 0.99f;
 
 void Show(const engine::Ref<GameObject>& object, bool visible) {
@@ -142,7 +142,7 @@ void LevelSelectionScript::Start() {
     }
     UpdateLevelInfo();
     setCameraTargets(true);
-    StartRoutine(typewriter());
+    startTypewriter();
 }
 
 void LevelSelectionScript::Update() {
@@ -150,6 +150,12 @@ void LevelSelectionScript::Update() {
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) {
         BackToMenu();
         return;
+    }
+    if (currentLevelInfo.charIndex < textLength() && levelInfoHeaderText && levelInfoText &&
+        Typewriter::PressedOn({engine::RectTransform::Of(levelInfoHeaderText->gameObject()),
+                               engine::RectTransform::Of(levelInfoText->gameObject())})) {
+        currentLevelInfo.charIndex = textLength();
+        showTyped();
     }
     if (!mainCam) return;
     engine::Transform* camera = mainCam->transform();
@@ -233,6 +239,8 @@ void LevelSelectionScript::UpdateLevelInfo() {
     if (levelInfoHeaderText) levelInfoHeaderText->text.clear();
     if (levelInfoText) levelInfoText->text.clear();
     showMarks();
+    // Set-up builds the texts twice before the typewriter first starts.
+    if (typing_) startTypewriter();
 }
 
 LevelSelectionScript::LevelState LevelSelectionScript::StateOf(int level) const {
@@ -324,25 +332,41 @@ void LevelSelectionScript::setCameraTargets(bool jump) {
     camera->LookAt(cameraLookAtPosition);
 }
 
-engine::Routine LevelSelectionScript::typewriter() {
-    co_await engine::WaitSeconds{engine::Random::Range(kTypeWaitMin, kTypeWaitMax)};
+void LevelSelectionScript::startTypewriter() {
+    if (typing_) StopRoutine(*typing_);
+    typewriter_.WaitFromNow();
+    typing_ = StartRoutine(typewriter());
+}
+
+void LevelSelectionScript::showTyped() {
     const std::string& header = currentLevelInfo.levelText;
-    const std::string& list = currentLevelInfo.enemiesText;
     const int headerLength = int(header.size());
-    if (currentLevelInfo.charIndex < headerLength + int(list.size())) {
-        const int shown = ++currentLevelInfo.charIndex;
-        if (shown <= headerLength) {
-            if (levelInfoHeaderText) levelInfoHeaderText->text = header.substr(0, size_t(shown));
-        } else if (levelInfoText) {
-            levelInfoText->text = list.substr(0, size_t(shown - headerLength));
-        }
+    const int shown = currentLevelInfo.charIndex;
+    if (levelInfoHeaderText)
+        levelInfoHeaderText->text = header.substr(0, size_t(std::min(shown, headerLength)));
+    if (levelInfoText && shown > headerLength)
+        levelInfoText->text = currentLevelInfo.enemiesText.substr(0, size_t(shown - headerLength));
+}
+
+engine::Routine LevelSelectionScript::typewriter() {
+    co_await engine::WaitSeconds{typewriter_.SecondsToNext()};
+    // Each character comes with its own flicker draw, as when a frame wrote one at most; a long frame
+    // writes all that are due and ticks once. Each label keeps its own colour and flickers with the same
+    // opacity, so the header stays amber.
+    const bool typing = currentLevelInfo.charIndex < textLength();
+    bool again = false;
+    do {
+        if (currentLevelInfo.charIndex < textLength()) ++currentLevelInfo.charIndex;
+        const float alpha = engine::Random::Range(kFlickerAlphaMin, kFlickerAlphaMax);
+        if (levelInfoHeaderText) levelInfoHeaderText->color.a = alpha;
+        if (levelInfoText) levelInfoText->color.a = alpha;
+        again = typewriter_.Advance(currentLevelInfo.charIndex < textLength());
+    } while (again);
+    if (typing) {
+        showTyped();
         if (ah) ah->playWriter();
     }
-    // Each label keeps its own colour and flickers with the same opacity, so the header stays amber.
-    const float alpha = engine::Random::Range(kFlickerAlphaMin, kFlickerAlphaMax);
-    if (levelInfoHeaderText) levelInfoHeaderText->color.a = alpha;
-    if (levelInfoText) levelInfoText->color.a = alpha;
-    StartRoutine(typewriter());
+    typing_ = StartRoutine(typewriter());
 }
 
 }  // namespace game

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Text.hpp"
 
+#include "game/Typewriter.hpp"
 #include "game/level_selection/Enemy.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
 
@@ -89,7 +91,8 @@ public:
 
     // Sets the screen up: partners, profile, the path with its previews, the texts and the camera.
     void Start() override;
-    // Flies and turns the camera towards its targets; the back key returns to the main menu.
+    // Flies and turns the camera towards its targets; the back key returns to the main menu; a press on
+    // the level's texts while they type shows them whole.
     void Update() override;
 
     // Button handlers: the next and the previous level of the world (both wrap around), start the
@@ -100,7 +103,7 @@ public:
     void LoadUpgradeScreen();
     void BackToMenu();
     // Rebuilds the texts, the button states and the strip of marks for SELECTED_LEVEL; the typewriter
-    // starts over.
+    // starts over, its first wait counted from now.
     void UpdateLevelInfo();
     // The state of a level index for the profile's open levels (UNLOCKED_LEVELS levels are open, the last
     // of them not won yet).
@@ -112,10 +115,19 @@ private:
     void setCameraTargets(bool jump);
     void selectLevel(int level);
     engine::Routine typewriter();
+    void startTypewriter();
+    void showTyped();
+    int textLength() const {
+        return int(currentLevelInfo.levelText.size() + currentLevelInfo.enemiesText.size());
+    }
     void playClick();
     void showMarks();
     int firstLevel() const { return kLevelsPerWorld * WORLD - kLevelsPerWorld; }
     int lastLevel() const { return kLevelsPerWorld * WORLD - 1; }
+
+    Typewriter typewriter_;
+    // The step of the typewriter waiting now, once set-up has started it.
+    std::optional<engine::RoutineId> typing_;
 };
 
 }  // namespace game

@@ -102,12 +102,15 @@ engine::Routine AutoPlayer::play() {
         }
     } else if (Shown(game->GameOverCanvas)) {
         auto* screen = game->GameOverCanvas->GetComponent<GameOverScript>();
-        if (screen && Shown(screen->RewardButton)) {
-            if (!waitingForReward_) clickUi(screen->RewardButton.get());
-            waitingForReward_ = true;
-        } else if (!pressedRetry_ && !waitingForReward_) {
-            clickUi(Child(game->GameOverCanvas, kRetryButton));
-            pressedRetry_ = true;
+        // The screen's buttons take no press in its first moments: the player waits them out.
+        if (!screen || screen->ButtonsAnswer()) {
+            if (screen && Shown(screen->RewardButton)) {
+                if (!waitingForReward_) clickUi(screen->RewardButton.get());
+                waitingForReward_ = true;
+            } else if (!pressedRetry_ && !waitingForReward_) {
+                clickUi(Child(game->GameOverCanvas, kRetryButton));
+                pressedRetry_ = true;
+            }
         }
     } else {
         waitingForReward_ = false;

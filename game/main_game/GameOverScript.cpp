@@ -22,9 +22,15 @@ void GameOverScript::OnEnable() {
     // Asked once, as the screen appears; an advertisement that becomes ready later is not offered.
     bool available = RewardedAdScript && RewardedAdScript->IsRewardedAdAvailable();
     if (RewardButton) RewardButton->SetActive(available);
+    if (buttons_.empty()) {
+        for (engine::Button* button : gameObject()->GetComponentsInChildren<engine::Button>(true))
+            buttons_.emplace_back(button);
+    }
+    guard_.Arm(buttons_);
 }
 
 void GameOverScript::Update() {
+    guard_.Update(buttons_);
     if (BackButton && BackButton->interactable && engine::Input::GetKeyDown(engine::KeyCode::Escape))
         BackButton->Invoke();
 }

@@ -1,7 +1,11 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/Component.hpp"
 #include "engine/core/Ref.hpp"
+
+#include "game/main_game/PressGuard.hpp"
 
 namespace engine {
 class Button;
@@ -14,7 +18,8 @@ class PDOScript;
 class RewardedAdScript;
 
 // The game-over screen (TheGame.GameOverCanvas): offers the rewarded rebirth while an advertisement is
-// ready, and three ways out of the battle; the back key presses the way to the level selection.
+// ready, and three ways out of the battle; the back key presses the way to the level selection. Its
+// buttons (every button under it) ignore presses for the screen's first moments, as the win popup's do.
 class GameOverScript : public engine::Component {
 public:
     engine::Ref<engine::GameObject> RewardButton;
@@ -25,13 +30,20 @@ public:
     engine::Ref<PDOScript> playerData;
 
     void Start() override;
-    // Shows the reward button exactly when an advertisement can be shown at this moment.
+    // Shows the reward button exactly when an advertisement can be shown at this moment; the buttons stop
+    // answering for a moment.
     void OnEnable() override;
-    // Answers the back key.
+    // Lets the buttons answer once the moment is over; answers the back key.
     void Update() override;
+    // Whether the buttons answer presses yet.
+    bool ButtonsAnswer() const { return guard_.answers(); }
     void LoadLevelSelection();
     void Retry();
     void LoadMainMenu();
+
+private:
+    std::vector<engine::Ref<engine::Button>> buttons_;
+    PressGuard guard_;
 };
 
 }  // namespace game

@@ -55,6 +55,9 @@ void MoveHint::Update() {
     const glm::vec3 towards = rest_[1] - rest_[0];
     tiles_[0]->transform()->localPosition = rest_[0] + towards * lean;
     tiles_[1]->transform()->localPosition = rest_[1] - towards * lean;
+    // The glow swells as the tiles lean in.
+    const float pulse = ROCK_DISTANCE > 0.0f ? lean / ROCK_DISTANCE : 1.0f;
+    for (const auto& tile : tiles_) tile->SetHinted(true, pulse);
 }
 
 void MoveHint::OnDestroy() { stopHint(); }
@@ -76,7 +79,10 @@ void MoveHint::startHint() {
 
 void MoveHint::stopHint() {
     for (size_t i = 0; i < 2; ++i) {
-        if (move_ && tiles_[i]) tiles_[i]->transform()->localPosition = rest_[i];
+        if (move_ && tiles_[i]) {
+            tiles_[i]->transform()->localPosition = rest_[i];
+            tiles_[i]->SetHinted(false);
+        }
         tiles_[i] = {};
     }
     move_.reset();

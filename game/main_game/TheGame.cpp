@@ -478,6 +478,8 @@ void TheGame::Rebirth() {
     Show(GameOverCanvas, false);
     ShowHud(true);
     if (gameGrid) gameGrid->InstantDestroyAll();
+    // The torn plate's fragments would still be flying over the new board.
+    if (gridSplitScript) gridSplitScript->ClearFragments();
     cameraToLosePosition = false;
     cameraToWinPosition = false;
     doRebirth = true;

@@ -5,6 +5,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
 #include "game/Names.hpp"
@@ -14,9 +15,7 @@ namespace game {
 
 namespace {
 
-// Wait between two typed characters, and the flicker of the label's opacity.
-constexpr float kTypeWaitMin = 0.001f;
-constexpr float kTypeWaitMax = 0.03f;
+// The flicker of the label's opacity.
 constexpr float kFlickerMin = 0.8f;
 constexpr float kFlickerMax = 0.99f;
 
@@ -28,21 +27,17 @@ void WinScript::Start() {
     }
 }
 
-void WinScript::OnEnable() {
-    shownAt_ = engine::Time::time();
-    setButtonsAnswer(false);
-}
+void WinScript::OnEnable() { guard_.Arm(Buttons); }
 
 void WinScript::Update() {
-    const bool answer = engine::Time::time() - shownAt_ >= kPressGuardSeconds;
-    setButtonsAnswer(answer);
-    if (answer && BackButton && engine::Input::GetKeyDown(engine::KeyCode::Escape)) BackButton->Invoke();
-}
-
-void WinScript::setButtonsAnswer(bool answer) {
-    for (const engine::Ref<engine::Button>& button : Buttons) {
-        if (button) button->interactable = answer;
+    guard_.Update(Buttons);
+    if (!MessageTyped() && !winString.empty() && WinText &&
+        Typewriter::PressedOn({engine::RectTransform::Of(WinText->gameObject())})) {
+        charIndex = int(winString.size());
+        showTyped();
     }
+    if (guard_.answers() && BackButton && engine::Input::GetKeyDown(engine::KeyCode::Escape))
+        BackButton->Invoke();
 }
 
 void WinScript::SetSummary(const std::string& text) {
@@ -54,17 +49,30 @@ void WinScript::UpdateWinText(const std::string& text) {
     charIndex = 0;
     // One typing chain at a time: a new message replaces the one being typed.
     StopAllRoutines();
+    typewriter_.WaitFromNow();
     StartRoutine(winTextUpdate());
 }
 
+void WinScript::showTyped() {
+    if (WinText) WinText->text = winString.substr(0, size_t(charIndex));
+}
+
 engine::Routine WinScript::winTextUpdate() {
-    co_await engine::WaitSeconds{engine::Random::Range(kTypeWaitMin, kTypeWaitMax)};
-    if (charIndex < int(winString.size())) {
-        ++charIndex;
-        if (WinText) WinText->text = winString.substr(0, size_t(charIndex));
+    co_await engine::WaitSeconds{typewriter_.SecondsToNext()};
+    // Each character comes with its own flicker draw, as when a frame wrote one at most; a long frame
+    // writes all that are due and ticks once.
+    const int length = int(winString.size());
+    const bool typing = charIndex < length;
+    bool again = false;
+    do {
+        if (charIndex < length) ++charIndex;
+        if (WinText) WinText->color.a = engine::Random::Range(kFlickerMin, kFlickerMax);
+        again = typewriter_.Advance(charIndex < length);
+    } while (again);
+    if (typing) {
+        showTyped();
         if (ah) ah->playWriter();
     }
-    if (WinText) WinText->color.a = engine::Random::Range(kFlickerMin, kFlickerMax);
     StartRoutine(winTextUpdate());
 }
 

@@ -7,6 +7,9 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 
+#include "game/Typewriter.hpp"
+#include "game/main_game/PressGuard.hpp"
+
 namespace engine {
 class Button;
 class Text;
@@ -16,16 +19,15 @@ namespace game {
 
 class AudioHandlerScript;
 
-// The win popup (TheGame.WinCanvas): types the win message letter by letter with the typewriter tick,
-// then keeps the label flickering for as long as the popup exists; a quieter line under it sums the
+// The win popup (TheGame.WinCanvas): types the win message letter by letter with the typewriter tick
+// (a tap on the message shows the rest at once), then keeps the label flickering for as long as the
+// popup exists; a quieter line under it sums the
 // battle up. Its buttons ignore presses for the popup's first moments, so a tap meant for the board does
 // not press them, and the back key presses its way to the level selection.
 class WinScript : public engine::Component {
 public:
-    // How long after the popup appears its buttons start to answer, in game time: nothing pauses a won
-    // round, so game time runs with the clock, and a stalled frame (whose step the engine caps) only
-    // makes the wait longer.
-    static constexpr float kPressGuardSeconds = 0.6f;
+    // How long after the popup appears its buttons start to answer.
+    static constexpr float kPressGuardSeconds = PressGuard::kSeconds;
 
     engine::Ref<engine::Text> WinText;
     engine::Ref<engine::Text> SummaryText;
@@ -39,7 +41,8 @@ public:
     void Start() override;
     // The popup appears: its buttons stop answering for a moment.
     void OnEnable() override;
-    // Lets the buttons answer once the moment is over; answers the back key.
+    // Lets the buttons answer once the moment is over; answers the back key; a press on the message while
+    // it types shows it whole.
     void Update() override;
     // Starts typing a new message.
     void UpdateWinText(const std::string& text);
@@ -47,12 +50,15 @@ public:
     void SetSummary(const std::string& text);
     // Whether a message has been given and every letter of it is on the label.
     bool MessageTyped() const { return !winString.empty() && charIndex >= int(winString.size()); }
+    // Writes every character whose wait has run out, then flickers; runs for the popup's whole life.
     engine::Routine winTextUpdate();
 
 private:
-    void setButtonsAnswer(bool answer);
+    void showTyped();
 
-    float shownAt_ = 0.0f;
+    Typewriter typewriter_;
+
+    PressGuard guard_;
 };
 
 }  // namespace game

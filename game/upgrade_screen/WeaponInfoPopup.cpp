@@ -4,10 +4,11 @@
 #include <array>
 
 #include "engine/core/Log.hpp"
-#include "engine/core/Random.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/render/Camera.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 
 namespace game {
@@ -45,8 +46,6 @@ constexpr float kBarStepPerSecond = 6.0f;
 constexpr float kGrowFactorPerSecond = 5.0f;
 constexpr float kWidthCloseEnough = 0.1f;
 constexpr float kSnapDistance = 0.005f;
-constexpr float kTypeWaitMin = 0.001f;
-constexpr float kTypeWaitMax = 0.03f;
 
 float SquaredDistance(const glm::vec3& a, const glm::vec3& b) {
     const glm::vec3 d = a - b;
@@ -60,10 +59,22 @@ void WeaponInfoPopup::Start() {
         if (tile) tile->SetActive(false);
     }
     transform()->localScale = glm::vec3(0.0f);
-    StartRoutine(popupTypewriter());
+    startTypewriter();
+}
+
+void WeaponInfoPopup::startTypewriter() {
+    if (typing_) StopRoutine(*typing_);
+    typewriter_.WaitFromNow();
+    typing_ = StartRoutine(popupTypewriter());
 }
 
 void WeaponInfoPopup::Update() {
+    // The popup's face is the canvas its text lies on: a press anywhere on it counts.
+    engine::Canvas* face = infoText ? engine::RectTransform::Of(infoText->gameObject())->canvas() : nullptr;
+    if (typing() && face && Typewriter::PressedOn({engine::RectTransform::Of(face->gameObject())})) {
+        showingStr = textStr;
+        infoText->text = showingStr;
+    }
     engine::Transform* t = transform();
     if (SquaredDistance(t->localScale, targetScale) < 1e-10f) return;
     if (std::abs(t->localScale.x - targetScale.x) > kWidthCloseEnough) {
@@ -107,6 +118,8 @@ void WeaponInfoPopup::setTexts(WeaponType wt) {
     showingStr.clear();
     if (tilesRequiredText) tilesRequiredText->text = getRequirementText(wt);
     if (infoText) infoText->text.clear();
+    // A new text counts its first wait from now.
+    if (typing_) startTypewriter();
 }
 
 void WeaponInfoPopup::Hide() { targetScale = glm::vec3(0.0f); }
@@ -138,12 +151,17 @@ std::string_view WeaponInfoPopup::getTilePrefix(WeaponType wt) {
 }
 
 engine::Routine WeaponInfoPopup::popupTypewriter() {
-    co_await engine::WaitSeconds{engine::Random::Range(kTypeWaitMin, kTypeWaitMax)};
-    if (largeEnough && showingStr.size() < textStr.size()) {
-        showingStr = textStr.substr(0, showingStr.size() + 1);
+    co_await engine::WaitSeconds{typewriter_.SecondsToNext()};
+    // Typing waits for the popup to be open; then a long frame writes every letter that is due.
+    if (typing()) {
+        do {
+            showingStr = textStr.substr(0, showingStr.size() + 1);
+        } while (typewriter_.Advance(typing()));
         if (infoText) infoText->text = showingStr;
+    } else {
+        typewriter_.Advance(false);
     }
-    StartRoutine(popupTypewriter());
+    typing_ = StartRoutine(popupTypewriter());
 }
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -11,6 +12,7 @@
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
 
+#include "game/Typewriter.hpp"
 #include "game/player/WeaponType.hpp"
 
 namespace engine {
@@ -22,8 +24,8 @@ namespace game {
 // The weapon info popup beside a weapon slot on the upgrade screen (the template
 // "UpgradeScreen/WeaponInfoPopup", spawned once by UpgradeScreen). It grows open from a flat bar, shows
 // the slot tile of the weapon and how many of them a shot needs, and types out a short description; it
-// turns to face the camera so it reads flat. The screen opens it in a slot view, refreshes it when the
-// slot's weapon changes and closes it everywhere else.
+// turns to face the camera so it reads flat. A tap on the popup while it types shows the whole text. The
+// screen opens it in a slot view, refreshes it when the slot's weapon changes and closes it everywhere else.
 class WeaponInfoPopup : public engine::Component {
 public:
     // The tile pictures, named by tile name prefix + "Slot" + slot number ("TilePlasmaSlot2").
@@ -45,7 +47,7 @@ public:
 
     // Hides the tile pictures, closes the popup and starts the typewriter.
     void Start() override;
-    // Grows or shrinks the popup towards targetScale.
+    // Grows or shrinks the popup towards targetScale; a press on the open popup finishes the typing.
     void Update() override;
     // Keeps the popup's face towards the camera.
     void LateUpdate() override;
@@ -65,11 +67,17 @@ public:
     // The name the tile pictures and the board's slot tiles start with; empty for an unknown weapon.
     static std::string_view getTilePrefix(WeaponType wt);
 
-    // One letter of the description per run; runs for the popup's whole life.
+    // Writes every letter of the description whose wait has run out; runs for the popup's whole life.
     engine::Routine popupTypewriter();
 
 private:
     void setTexts(WeaponType wt);
+    void startTypewriter();
+    bool typing() const { return largeEnough && showingStr.size() < textStr.size(); }
+
+    Typewriter typewriter_;
+    // The step of the typewriter waiting now, once Start has begun it.
+    std::optional<engine::RoutineId> typing_;
 };
 
 }  // namespace game

@@ -62,6 +62,13 @@ void MeshSplitScript::BlowMesh() {
     endCut(cut);
 }
 
+void MeshSplitScript::ClearFragments() {
+    for (const engine::Ref<GameObject>& fragment : fragments_) {
+        if (fragment) engine::Object::Destroy(fragment.get());
+    }
+    fragments_.clear();
+}
+
 bool MeshSplitScript::beginCut(Cut& cut) {
     cut.renderer = GetComponent<engine::MeshRenderer>();
     if (!cut.renderer || !cut.renderer->mesh || cut.renderer->mesh->subMeshCount() == 0) return false;
@@ -72,6 +79,7 @@ bool MeshSplitScript::beginCut(Cut& cut) {
     }
     cut.mesh = ownMesh_.get();
     cut.fragmentTemplate = GameObject::Create("MeshFragment");
+    std::erase_if(fragments_, [](const engine::Ref<GameObject>& f) { return !f; });
     return true;
 }
 
@@ -140,6 +148,7 @@ void MeshSplitScript::throwFragment(const Cut& cut, int subMesh, const uint32_t 
     const float radius = float(engine::Random::Range(kMinRadius, kRadiusLimit));
     body->AddExplosionForce(force, at, radius);
     engine::Object::Destroy(fragment, kFragmentSeconds);
+    fragments_.emplace_back(fragment);
 }
 
 }  // namespace game

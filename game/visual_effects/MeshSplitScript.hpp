@@ -6,6 +6,7 @@
 
 #include "engine/core/Component.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
 
@@ -14,10 +15,11 @@ namespace game {
 // Tears triangles out of its object's mesh and throws them away as small physical fragments that vanish
 // after 5 s, leaving holes. It sits on the battle's "GridQuad", the board's backing plate: the battle
 // controller calls SplitMesh when an enemy bolt hits a badly damaged ship and BlowMesh when the ship is
-// destroyed. Holding S splits about once a second (a test key). The first cut gives the renderer a
-// private copy of its mesh, so other holders of the shared mesh stay whole; nothing restores the mesh.
-// A renderer may show a plainer mesh while the object is whole: `tearable` is then the finely cut one
-// that looks the same, and the first cut copies that instead.
+// destroyed, and ClearFragments after a rebirth so no fragment flies over the new board. Holding S splits
+// about once a second (a test key). The first cut gives the renderer a private copy of its mesh, so other
+// holders of the shared mesh stay whole; nothing restores the mesh. A renderer may show a plainer mesh while
+// the object is whole: `tearable` is then the finely cut one that looks the same, and the first cut copies
+// that instead.
 class MeshSplitScript : public engine::Component {
 public:
     // Whole seconds of game time before which the S key does not split again.
@@ -35,6 +37,8 @@ public:
     void SplitMesh();
     // Tears the plate apart: up to 100 passes, until a picked sub-mesh is small.
     void BlowMesh();
+    // Removes every fragment still flying, at once.
+    void ClearFragments();
 
 private:
     // What one call works on: the renderer, its private mesh and the empty object fragments copy.
@@ -58,6 +62,8 @@ private:
 
     // The mesh copy the renderer was given at the first cut.
     std::shared_ptr<engine::Mesh> ownMesh_;
+    // The fragments thrown so far; each reads empty once it has vanished.
+    std::vector<engine::Ref<engine::GameObject>> fragments_;
 };
 
 }  // namespace game

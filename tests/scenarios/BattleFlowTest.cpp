@@ -198,6 +198,7 @@ TEST_F(BattleFlow, TheLocalAdRebirthsTheShipOnlyWhenWatchedToTheEnd) {
     PressQ();
     ASSERT_TRUE(Until([&] { return Shown(game->GameOverCanvas); }, 5.0));
     ASSERT_TRUE(Shown(gameOver().RewardButton));
+    Run(game::WinScript::kPressGuardSeconds);
 
     // Closed early: no reward, the ship stays beaten and the screen stays.
     Click(gameOver().RewardButton.get());

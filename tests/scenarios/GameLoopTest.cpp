@@ -180,6 +180,7 @@ TEST_F(GameLoop, ALostBattleLeadsBackThroughTheShopAndTheLevelSelectionWithNothi
         engine_->input().KeyUp(engine::KeyCode::Q);
         ASSERT_TRUE(RunUntil(
             *engine_, [&] { return Shown(game->GameOverCanvas); }, kSceneSeconds));
+        engine_->RunFor(game::WinScript::kPressGuardSeconds);
         Click(leave);
         if (leave == std::string(game::AutoPlayer::kRetryButton)) {
             ASSERT_TRUE(Reach("upgradescreen")) << "stuck in " << Scene();

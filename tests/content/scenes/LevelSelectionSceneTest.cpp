@@ -15,6 +15,7 @@
 #include "engine/render/ParticleSystem.hpp"
 
 #include "game/level_selection/LevelSelectionScript.hpp"
+#include "game/main_game/PressGuard.hpp"
 #include "game/player/PDOScript.hpp"
 
 #include "content/Content.hpp"
@@ -56,6 +57,7 @@ TEST(LevelSelectionScene, TheBattlesBackKeyOpensTheCurrentWorldAndOnlyAFreshPres
     Battle()->Died();
     ASSERT_TRUE(RunUntil(
         engine, [] { return Shown(Battle()->GameOverCanvas); }, 10.0));
+    engine.RunFor(game::PressGuard::kSeconds);
     engine.input().KeyDown(KeyCode::Escape);
     engine.RunFrames(3);
     ASSERT_EQ(engine.activeScene().name(), "levelselectionworld2");

@@ -228,17 +228,23 @@ TEST(LevelSelectionScript, TheTextsNameTheLevelItsRewardAndEachEnemy) {
     }
 }
 
-TEST(LevelSelectionScript, TheTypewriterWritesTheHeaderFirstAndTicksForEachCharacter) {
+TEST(LevelSelectionScript, TheTypewriterWritesTheHeaderFirstAndTicksOnceAFrameThatWrote) {
     LevelSelection selection({.world = 1, .currentLevel = 2, .unlockedLevels = 3});
     const std::string header = selection.screen().currentLevelInfo.levelText;
-    selection.engine().RunFrames(20);
+    const int ticksBefore = selection.Plays("WRITER");
+    int framesThatWrote = 0;
+    for (int frame = 0; frame < 20; ++frame) {
+        const size_t before = selection.header().size();
+        selection.engine().Frame(1.0 / 60.0);
+        framesThatWrote += selection.header().size() > before;
+    }
     const std::string partial = selection.header();
     EXPECT_FALSE(partial.empty());
     EXPECT_LT(partial.size(), header.size());
     EXPECT_EQ(header.substr(0, partial.size()), partial);
     EXPECT_EQ(selection.list(), "");
     EXPECT_EQ(selection.screen().currentLevelInfo.charIndex, int(partial.size()));
-    EXPECT_EQ(selection.Plays("WRITER"), int(partial.size())) << "one tick per character";
+    EXPECT_EQ(selection.Plays("WRITER") - ticksBefore, framesThatWrote) << "one tick a frame that wrote";
 }
 
 TEST(LevelSelectionScript, StartOpensOnlyAnOpenLevelWhileTheShopOpensAnyWithItPreselected) {

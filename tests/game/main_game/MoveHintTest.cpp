@@ -6,9 +6,12 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Transform.hpp"
+#include "engine/physics/Collider.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 
 #include "game/audio/AudioHandlerScript.hpp"
+#include "game/grid/GridItemScript.hpp"
 #include "game/main_game/MoveHint.hpp"
 
 #include "tests/game/main_game/GuideSupport.hpp"
@@ -102,4 +105,56 @@ TEST(MoveHint, AMoveOrAPauseHoldsTheIdleClock) {
     ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
     EXPECT_FALSE(HintWithin(engine, 7.8));
     EXPECT_TRUE(HintWithin(engine, 0.5));
+}
+
+TEST(MoveHint, TheHintedTilesRockAFifthOfATileAndGlowUntilTheMove) {
+    engine::Engine engine{BattleOptions(BattleLaunch(1))};
+    ASSERT_TRUE(OpenBattle(engine));
+    ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
+    game::TheGame* game = Battle();
+    ASSERT_TRUE(HintWithin(engine, 8.5));
+    const game::BoardMove move = *Hint()->shownMove();
+    const auto& grid = *game->gameGrid;
+    auto tileAt = [&](std::array<int, 2> cell) {
+        return grid.ItemsMatrix[size_t(cell[0])][size_t(cell[1])].get();
+    };
+    auto glowing = [](game::GridItemScript* tile) {
+        engine::Transform* glow = tile->transform()->Find("SelectionGlow");
+        return glow && glow->gameObject()->activeSelf();
+    };
+
+    float reach = 0.0f, smallestGlow = 1e9f, largestGlow = 0.0f;
+    for (int frame = 0; frame < 120; ++frame) {
+        engine.Frame(1.0 / 60.0);
+        for (auto cell : {move.a, move.b}) {
+            game::GridItemScript* tile = tileAt(cell);
+            const glm::vec3 rest = grid.tilePositions[size_t(cell[0])][size_t(cell[1])];
+            reach = std::max(reach, glm::distance(tile->transform()->localPosition, rest));
+            ASSERT_TRUE(glowing(tile));
+            const float glow = tile->transform()->Find("SelectionGlow")->localScale.x;
+            smallestGlow = std::min(smallestGlow, glow);
+            largestGlow = std::max(largestGlow, glow);
+        }
+    }
+    // A tile's width in the board's units: its collider spans the tile.
+    game::GridItemScript* first = tileAt(move.a);
+    const float width = first->GetComponent<engine::BoxCollider>()->size.x * first->transform()->localScale.x;
+    EXPECT_GE(reach, 0.2f * width);
+    EXPECT_LT(smallestGlow, largestGlow * 0.9f) << "the glow pulses";
+    int othersGlowing = 0;
+    for (const auto& row : grid.ItemsMatrix) {
+        for (const auto& tile : row)
+            othersGlowing +=
+                tile && tile.get() != first && tile.get() != tileAt(move.b) && glowing(tile.get());
+    }
+    EXPECT_EQ(othersGlowing, 0);
+
+    // The player's move ends the glow with the rocking.
+    const std::array<engine::Ref<game::GridItemScript>, 2> hinted{tileAt(move.a), tileAt(move.b)};
+    ClickSwap(engine, *game, game::FindMoves(game::KindsOf(*game->gameGrid)).back());
+    for (const auto& tile : hinted) {
+        if (tile && !tile->isSelected()) {
+            EXPECT_FALSE(glowing(tile.get()));
+        }
+    }
 }

@@ -7,8 +7,10 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
+#include "engine/core/Scene.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/platform/Ads.hpp"
+#include "engine/render/MeshRenderer.hpp"
 
 #include "game/enemies/EnemiesScript.hpp"
 #include "game/enemies/EnemyFighterShip.hpp"
@@ -16,6 +18,7 @@
 #include "game/main_game/GameOverScript.hpp"
 #include "game/main_game/HealthBarScript.hpp"
 #include "game/main_game/TheGame.hpp"
+#include "game/main_game/WinScript.hpp"
 #include "game/player/PDOScript.hpp"
 #include "game/player/PlayerScript.hpp"
 
@@ -126,6 +129,7 @@ TEST(TheGameReward, ARewardThatMeetsTheWinKeepsTheWin) {
             engine, [&] { return Shown(game->GameOverCanvas); }, 5.0));
         auto* screen = game->GameOverCanvas->GetComponent<game::GameOverScript>();
         ASSERT_TRUE(Shown(screen->RewardButton));
+        engine.RunFor(game::WinScript::kPressGuardSeconds);
         engine.input().Click(CentreOf(screen->RewardButton.get()));
         engine.RunFrames(2);
         ASSERT_NE(ads->lastShown(), nullptr);
@@ -181,4 +185,67 @@ TEST(TheGameFleet, ABattleWhoseShipsAreAllUnknownIsWonAtOnce) {
     EXPECT_EQ(game->playerData->UNLOCKED_LEVELS, 5);
     EXPECT_FALSE(Shown(game->GameOverCanvas));
     EXPECT_TRUE(game->dontReact);
+}
+
+TEST_F(TheGameOutcome, ARebirthLeavesNoShardOfThePlateOverTheNewBoard) {
+    auto shards = [] {
+        int count = 0;
+        for (engine::Scene* scene : engine::Engine::Current().loadedScenes()) {
+            for (engine::GameObject* object : scene->GetRootGameObjects()) {
+                count +=
+                    object->name.starts_with("MeshFragment") && object->GetComponent<engine::MeshRenderer>();
+            }
+        }
+        return count;
+    };
+    BreakTheHull();
+    ASSERT_TRUE(RunUntil(
+        engine, [&] { return Shown(game->GameOverCanvas); }, 4.0));
+    ASSERT_GT(shards(), 0) << "the plate was torn apart";
+
+    game->Rebirth();
+    engine.RunFrames(1);
+    EXPECT_EQ(shards(), 0);
+    ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
+    EXPECT_EQ(shards(), 0);
+}
+
+TEST_F(TheGameOutcome, TheGameOverButtonsIgnoreAPressInTheScreensFirstMoments) {
+    struct Case {
+        const char* button;
+        const char* leadsTo;
+    };
+    for (const Case& c : {Case{"RetryButton", "upgradescreen"}, Case{"MainMenuButton", "mainmenu"},
+                          Case{"LevelSelectionButton", "levelselectionworld1"}}) {
+        SCOPED_TRACE(c.button);
+        engine::Engine battle{BattleOptions(BattleLaunch(1))};
+        ASSERT_TRUE(OpenBattle(battle));
+        ASSERT_TRUE(RunUntil(battle, BoardReady, 10.0));
+        game::TheGame* g = Battle();
+        auto* bar = engine::GameObject::Find("PlayerHealthBar")->GetComponent<game::HealthBarScript>();
+        bar->DecreaseHealth(bar->currentHealth);
+        ASSERT_TRUE(RunUntil(
+            battle, [&] { return Shown(g->GameOverCanvas); }, 4.0));
+        engine::GameObject* button =
+            g->GameOverCanvas->transform()->Find("Panel/" + std::string(c.button))->gameObject();
+
+        // A tap meant for the board as the screen appears, the back key, and a tap just before the moment
+        // is over press nothing.
+        battle.input().Click(CentreOf(button));
+        battle.RunFrames(3);
+        ASSERT_EQ(battle.activeScene().name(), "gamescene");
+        battle.input().KeyDown(engine::KeyCode::Escape);
+        battle.RunFrames(1);
+        battle.input().KeyUp(engine::KeyCode::Escape);
+        ASSERT_EQ(battle.activeScene().name(), "gamescene");
+        battle.RunFor(game::WinScript::kPressGuardSeconds - 0.2);
+        battle.input().Click(CentreOf(button));
+        battle.RunFrames(3);
+        ASSERT_EQ(battle.activeScene().name(), "gamescene");
+
+        battle.RunFor(0.2);
+        battle.input().Click(CentreOf(button));
+        battle.RunFrames(3);
+        EXPECT_EQ(battle.activeScene().name(), c.leadsTo);
+    }
 }

@@ -55,9 +55,11 @@ TEST_F(UpgradeShop, TheSlotViewOpensThePopupAndTypesTheWeaponsText) {
     EXPECT_TRUE(flatBar);
     EXPECT_EQ(popup->transform()->localScale, popup->popupFullScale);
     EXPECT_EQ(popup->infoText->text, "Slow projectile\nHigh damage");
-    // One character at a time: every step is the one before and a letter more.
+    // Letter by letter: every step is the one before and a letter or a few more (as many as their waits
+    // fit in the frame).
+    EXPECT_GT(typed.size(), popup->textStr.size() / 3);
     for (size_t i = 1; i < typed.size(); ++i) {
-        EXPECT_EQ(typed[i].size(), typed[i - 1].size() + 1) << typed[i];
+        EXPECT_GT(typed[i].size(), typed[i - 1].size()) << typed[i];
         EXPECT_EQ(typed[i].substr(0, typed[i - 1].size()), typed[i - 1]);
     }
 
