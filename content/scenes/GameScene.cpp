@@ -463,11 +463,12 @@ GameObject* BuildTileLegend(GameObject* canvas) {
     // pixels, inside the narrowest phone's 943.
     constexpr int kFontSize = kSmallestFontSize;
     constexpr float kGap = 30.0f;
-    constexpr float kLineHeight = 42.0f;
-    constexpr float kPadding = 8.0f;
+    constexpr float kLineHeight = 39.0f;
+    constexpr float kPadding = 5.0f;
     constexpr float kHeight = 2.0f * kLineHeight + 2.0f * kPadding;
-    // Clear of the window's bottom edge by more than its margin.
-    constexpr float kBottom = 30.0f;
+    // Clear of the window's bottom edge by a little more than its margin, and as low as that, so the board's
+    // last row stays clear of it on a 9:16 screen.
+    constexpr float kBottom = 26.0f;
     GameObject* legend =
         MakeGroup(canvas, "TileLegend", {{0.5f, 0.0f}, {0.0f, kBottom + kHeight * 0.5f}, {1000.0f, kHeight}});
     SpanWidth(legend);

@@ -285,17 +285,17 @@ engine::Image* MakeTargetButton(GameObject* parent, const char* label, int colum
         });
     GameObject* face = button->gameObject();
     // Closer together than other rows: "STRONGEST" needs nearly all of a third of the narrowest phone.
-    PlaceInColumn(face, column, 3, 10.0f, 16.0f);
-    MakeImage(face, "LedSocket", {{0.0f, 0.5f}, {32.0f, 0.0f}, {34.0f, 34.0f}}, kIndicatorFrame, 17.0f)
+    PlaceInColumn(face, column, 3, 8.0f, 16.0f);
+    MakeImage(face, "LedSocket", {{0.0f, 0.5f}, {26.0f, 0.0f}, {34.0f, 34.0f}}, kIndicatorFrame, 17.0f)
         ->raycastTarget = false;
     engine::Image* led =
-        MakeImage(face, "Led", {{0.0f, 0.5f}, {32.0f, 0.0f}, {24.0f, 24.0f}}, {0, 0, 0, 1}, 12.0f);
+        MakeImage(face, "Led", {{0.0f, 0.5f}, {26.0f, 0.0f}, {24.0f, 24.0f}}, {0, 0, 0, 1}, 12.0f);
     led->raycastTarget = false;
     // The name takes the face right of the socket, which sits in the face's rounded end.
     engine::Text* name = MakeText(face, "Name", {}, label, kSmallestFontSize, palette::kAccent,
                                   engine::TextAnchor::MiddleCenter, true);
     name->wrap = false;
-    engine::RectTransform::Of(name->gameObject())->Stretch({52.0f, 0.0f}, {-8.0f, 0.0f});
+    engine::RectTransform::Of(name->gameObject())->Stretch({46.0f, 0.0f}, {-6.0f, 0.0f});
     return led;
 }
 

@@ -31,6 +31,7 @@
 #include "game/main_game/WinScript.hpp"
 #include "game/main_menu/MainMenuScript.hpp"
 #include "game/player/PDOScript.hpp"
+#include "game/upgrade_screen/UpgradeController.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 
 #include "content/Content.hpp"
@@ -303,6 +304,11 @@ TEST_P(ScreenLayout, TheUpgradeScreensFourViewsFitAndOverlapNowhere) {
     Open("upgradescreen", 2.5);
     auto* screen = GameObject::Find("UpgradeScreen")->GetComponent<game::UpgradeScreen>();
     ExpectLaidOut("upgrade screen, ship");
+    // The laser's next level (900) is out of reach: the refusal says what is missing beside the price.
+    screen->laserUpgradeController->TryBuy();
+    engine.RunFrames(2);
+    ASSERT_TRUE(GameObject::Find("ShortfallText"));
+    ExpectLaidOut("upgrade screen, a refused BUY");
     const std::pair<const char*, void (game::UpgradeScreen::*)()> views[] = {
         {"upgrade screen, tiles", &game::UpgradeScreen::ShowGridUpgrades},
         {"upgrade screen, slot 1", &game::UpgradeScreen::ShowSlot1},
