@@ -262,9 +262,11 @@ void BuildScene() {
                 world > game::LevelsDOScript::kWorldCount
                     ? "More worlds coming"
                     : "Defeat the boss of World " + std::to_string(world - 1) + " to open";
-            // One line across the picture, or two where the type comes out a little wider.
-            MakeText(locked, "Reason", {{0.5f, 0.5f}, {0.0f, -50.0f}, {576.0f, 60.0f}}, reason,
-                     kSmallestFontSize, palette::kText, engine::TextAnchor::MiddleCenter)
+            // One line across the picture on every phone: a size below the smallest elsewhere, still
+            // rounded to 12 px on the narrowest phone, keeps the longest reason inside the picture where
+            // the type's rounding comes out a little wider (a 412 px wide phone).
+            MakeText(locked, "Reason", {{0.5f, 0.5f}, {0.0f, -50.0f}, {560.0f, 60.0f}}, reason,
+                     kSmallestFontSize - 1, palette::kText, engine::TextAnchor::MiddleCenter)
                 ->raycastTarget = false;
         }
         model->LockedImage = locked;
