@@ -158,6 +158,9 @@ void BuildScene() {
         MakeText(logo, "SaveWarning", {{0.5f, 0.5f}, {0.0f, -185.0f}, {1000.0f, 50.0f}}, "",
                  kSmallestFontSize, palette::kTextDim);
     saveWarning->raycastTarget = false;
+    // A long problem wraps inside the canvas's width, not past a narrow phone's sides.
+    SpanWidth(logo, 0.0f);
+    SpanWidth(saveWarning->gameObject());
     saveWarning->gameObject()->SetActive(false);
 
     GameObject* buttons =

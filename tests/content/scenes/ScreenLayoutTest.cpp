@@ -10,6 +10,7 @@
 // clear of the rounded ends.
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -40,6 +42,7 @@
 
 #include "tests/support/Battle.hpp"
 #include "tests/support/Headless.hpp"
+#include "tests/support/TempDir.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -290,6 +293,28 @@ TEST_P(ScreenLayout, TheMainMenusViewsFitAndOverlapNowhere) {
     menu->NextBoss();
     engine.RunFor(0.5);
     ExpectLaidOut("locked world");
+}
+
+TEST_P(ScreenLayout, TheMainMenusSaveWarningFitsUnderTheTagline) {
+    // A save that cannot be written, with the longest kind of reason a browser gives.
+    const testing_support::TempDir folder;
+    const std::filesystem::path path = folder / "prefs.sqlite3";
+    {
+        engine::PrefsStore store(path);
+        store.SetInt("Money", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    engine::EngineOptions options = HeadlessOptions();
+    options.prefsPath = path;
+    options.prefsReadOnly = true;
+    options.prefsReadOnlyReason = "this browser keeps no storage for pages opened in a private window";
+    engine::Engine menu(options);
+    menu.SetWindowSize(GetParam().width, GetParam().height);
+    content::RegisterAll(menu);
+    ASSERT_TRUE(content::OpenFirstScene(menu, "mainmenu"));
+    menu.RunFor(1.0);
+    ASSERT_NE(GameObject::Find("SaveWarning"), nullptr);
+    ExpectLaidOut(menu, "main menu with its save warning");
 }
 
 TEST_P(ScreenLayout, TheLevelSelectionFitsAndOverlapsNowhere) {
