@@ -127,8 +127,8 @@ GameObject* MakeBar(GameObject* parent, const std::string& name, const ui::Place
     fillImage->raycastTarget = false;
     engine::RectTransform::Of(fillImage->gameObject())->Stretch();
     if (!caption.empty()) {
-        MakeText(bar, "Caption", {{0.5f, 1.0f}, {0.0f, 26.0f}, {place.size.x, 40.0f}}, caption, 30,
-                 palette::kTextDim, engine::TextAnchor::MiddleCenter, true)
+        MakeText(bar, "Caption", {{0.5f, 1.0f}, {0.0f, 26.0f}, {place.size.x, 40.0f}}, caption,
+                 kSmallestFontSize, palette::kTextDim, engine::TextAnchor::MiddleCenter, true)
             ->raycastTarget = false;
     }
     return bar;
@@ -205,10 +205,16 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     hullRect->anchorMin = {0.0f, 0.5f};
     hullRect->anchorMax = {1.0f, 0.5f};
     hullRect->sizeDelta = {-2.0f * kHullBarInset, 40.0f};
+    // Its caption keeps to its left end and its number to its right, so a short bar keeps them apart.
+    auto* hullCaption = hullBar->transform()->Find("Caption")->gameObject()->GetComponent<engine::Text>();
+    hullCaption->alignment = engine::TextAnchor::MiddleLeft;
+    SpanWidth(hullCaption->gameObject(), 0.0f);
+    engine::RectTransform::Of(hullCaption->gameObject())->anchoredPosition.x = 10.0f;
     auto* health = healthCanvas->AddComponent<game::HealthBarScript>();
-    health->healthText = MakeText(hullBar, "HullText", {{1.0f, 1.0f}, {-80.0f, 26.0f}, {160.0f, 40.0f}}, "",
-                                  30, palette::kText, engine::TextAnchor::MiddleRight, true);
+    health->healthText = MakeText(hullBar, "HullText", {{1.0f, 1.0f}, {-100.0f, 26.0f}, {200.0f, 40.0f}}, "",
+                                  kSmallestFontSize, palette::kText, engine::TextAnchor::MiddleRight, true);
     health->healthText->raycastTarget = false;
+    health->healthText->wrap = false;
     auto* warning = ship->AddComponent<game::HullWarning>();
     warning->CockpitLight = light;
     warning->HullFill = hullBar->transform()
@@ -297,21 +303,29 @@ GameObject* BuildDecoration(int world, const WorldLook& look) {
 
 // --- Screens -------------------------------------------------------------------------------------------
 
+// The panels span the canvas's width less kPanelInset at each side (a phone's canvas may be only 943
+// pixels wide), and what is on them keeps kPanelPadding inside them.
+constexpr float kPanelInset = 28.0f;
+constexpr float kPanelPadding = 50.0f;
+
 GameObject* BuildWinPopup(game::TheGame* game) {
     GameObject* canvas = MakeCanvas("WinCanvas", 10);
     engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
     GameObject* panel =
         MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 1320.0f}})->gameObject();
+    SpanWidth(panel, kPanelInset);
     MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 110.0f}}, "VICTORY", 84,
              palette::kAmber, engine::TextAnchor::MiddleCenter, true);
     MakeImage(panel, "Rule", {{0.5f, 1.0f}, {0.0f, -180.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
         ->raycastTarget = false;
-    engine::Text* text = MakeText(panel, "WinText", {{0.5f, 1.0f}, {0.0f, -480.0f}, {800.0f, 560.0f}}, "", 48,
+    engine::Text* text = MakeText(panel, "WinText", {{0.5f, 1.0f}, {0.0f, -480.0f}, {800.0f, 560.0f}}, "", 44,
                                   palette::kText, engine::TextAnchor::UpperLeft);
+    SpanWidth(text->gameObject(), kPanelPadding);
     text->lineSpacing = 1.15f;
     engine::Text* summary = MakeText(panel, "Summary", {{0.5f, 0.0f}, {0.0f, 385.0f}, {840.0f, 60.0f}}, "",
                                      34, palette::kTextDim);
+    SpanWidth(summary->gameObject(), kPanelPadding);
     summary->raycastTarget = false;
     engine::Button* next =
         MakeButton(panel, game::AutoPlayer::kContinueButton, {{0.5f, 0.0f}, {0.0f, 270.0f}, {640.0f, 140.0f}},
@@ -334,13 +348,19 @@ GameObject* BuildGameOverScreen(game::RewardedAdScript* ad) {
     engine::RectTransform::Of(shade->gameObject())->Stretch();
     GameObject* panel =
         MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 1160.0f}})->gameObject();
+    SpanWidth(panel, kPanelInset);
     MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -120.0f}, {860.0f, 110.0f}}, "HULL DESTROYED", 76,
-             {1.0f, 0.55f, 0.3f, 1.0f}, engine::TextAnchor::MiddleCenter, true);
-    MakeText(panel, "Subtitle", {{0.5f, 1.0f}, {0.0f, -230.0f}, {820.0f, 110.0f}},
-             "Watch an advertisement to repair the hull and fight on.", 40, palette::kTextDim);
+             {1.0f, 0.55f, 0.3f, 1.0f}, engine::TextAnchor::MiddleCenter, true)
+        ->wrap = false;
+    engine::Text* subtitle =
+        MakeText(panel, "Subtitle", {{0.5f, 1.0f}, {0.0f, -230.0f}, {820.0f, 110.0f}},
+                 "Watch an advertisement to repair the hull and fight on.", 40, palette::kTextDim);
+    SpanWidth(subtitle->gameObject(), kPanelPadding);
     engine::Button* reward = MakeButton(
         panel, "RewardButton", {{0.5f, 1.0f}, {0.0f, -400.0f}, {860.0f, 150.0f}}, "WATCH AD & CONTINUE",
         ButtonStyle::Primary, Call(ad, &game::RewardedAdScript::ShowRewardedAd));
+    SpanWidth(reward->gameObject(), kPanelPadding);
+    reward->gameObject()->GetComponentInChildren<engine::Text>()->fontSize = 50;
     MakeButton(panel, game::AutoPlayer::kRetryButton, {{0.5f, 0.0f}, {0.0f, 430.0f}, {560.0f, 120.0f}},
                "RETRY", ButtonStyle::Secondary, Call(screen, &game::GameOverScript::Retry));
     screen->BackButton =
@@ -365,6 +385,7 @@ void BuildPause(GameObject* hud, game::TheGame* game) {
     engine::RectTransform::Of(shade->gameObject())->Stretch();
     GameObject* panel =
         MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 700.0f}})->gameObject();
+    SpanWidth(panel, kPanelInset + 60.0f);
     MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -100.0f}, {700.0f, 100.0f}}, "PAUSED", 76, palette::kText,
              engine::TextAnchor::MiddleCenter, true);
     MakeText(panel, "Caption", {{0.5f, 1.0f}, {0.0f, -210.0f}, {720.0f, 100.0f}},
@@ -427,51 +448,61 @@ GameObject* BuildGuideHand(GameObject* canvas) {
     return hand->gameObject();
 }
 
-// The legend under the board: each tile's mark in its colour and what it does, in one line.
+// The legend under the board: each tile's mark in its colour and what it does, on two lines, each centred.
 GameObject* BuildTileLegend(GameObject* canvas) {
     struct Entry {
         const char* mark;
         glm::vec4 colour;
         const char* caption;
     };
-    const Entry kEntries[] = {
-        {"\u25c6", {1.0f, 0.36f, 0.36f, 1.0f}, "LASER fires"},
-        {"\u2b22", palette::kAccent, ""},
-        {"\u25a2", {0.95f, 0.45f, 1.0f, 1.0f}, "SLOT 1 / 2 charge weapons"},
-        {"\u25cf", palette::kAmber, "COIN money"},
-        {"\u271a", {0.3f, 0.95f, 0.55f, 1.0f}, "CROSS repair"},
+    const std::vector<Entry> kLines[] = {
+        {{"\u25c6", {1.0f, 0.36f, 0.36f, 1.0f}, "LASER fires"},
+         {"\u2b22", palette::kAccent, ""},
+         {"\u25a2", {0.95f, 0.45f, 1.0f, 1.0f}, "SLOT 1 / 2 charge weapons"}},
+        {{"\u25cf", palette::kAmber, "COIN money"}, {"\u271a", {0.3f, 0.95f, 0.55f, 1.0f}, "CROSS repair"}},
     };
-    // 24 canvas pixels are 12 on a 540 pixel wide screen: the smallest type the game shows.
-    constexpr int kFontSize = 24;
-    constexpr float kGap = 22.0f;
-    constexpr float kHeight = 54.0f;
-    GameObject* legend = MakeGroup(canvas, "TileLegend", {{0.5f, 0.0f}, {0.0f, 38.0f}, {1060.0f, kHeight}});
-    MakeImage(legend, "Back", {}, palette::kPanel, kHeight * 0.5f)->raycastTarget = false;
+    // The smallest type the game shows, 12 px on the narrowest phone; the longer line is some 800 canvas
+    // pixels, inside the narrowest phone's 943.
+    constexpr int kFontSize = kSmallestFontSize;
+    constexpr float kGap = 30.0f;
+    constexpr float kLineHeight = 39.0f;
+    constexpr float kPadding = 5.0f;
+    constexpr float kHeight = 2.0f * kLineHeight + 2.0f * kPadding;
+    // Clear of the window's bottom edge by a little more than its margin, and as low as that, so the board's
+    // last row stays clear of it on a 9:16 screen.
+    constexpr float kBottom = 26.0f;
+    GameObject* legend =
+        MakeGroup(canvas, "TileLegend", {{0.5f, 0.0f}, {0.0f, kBottom + kHeight * 0.5f}, {1000.0f, kHeight}});
+    SpanWidth(legend);
+    MakeImage(legend, "Back", {}, palette::kPanel, kLineHeight * 0.5f)->raycastTarget = false;
     engine::RectTransform::Of(legend->transform()->Find("Back")->gameObject())->Stretch();
-    // Laid out from the left by the labels' own widths, then the whole row centred.
-    std::vector<std::pair<engine::Text*, float>> placed;
-    float x = 0.0f;
-    auto add = [&](const std::string& text, const glm::vec4& colour, bool bold) {
-        engine::Text* label = MakeText(legend, "Label", {{0.0f, 0.5f}, {}, {10.0f, kHeight}}, text, kFontSize,
-                                       colour, engine::TextAnchor::MiddleLeft, bold);
-        label->wrap = false;
-        label->raycastTarget = false;
-        const float width = label->preferredSize().x;
-        placed.emplace_back(label, x + width * 0.5f);
-        engine::RectTransform::Of(label->gameObject())->sizeDelta.x = width;
-        x += width;
-    };
-    for (const Entry& entry : kEntries) {
-        add(entry.mark, entry.colour, true);
-        x += 6.0f;
-        if (*entry.caption) {
-            add(entry.caption, palette::kTextDim, false);
-            x += kGap;
+    for (size_t line = 0; line < std::size(kLines); ++line) {
+        const float y = kHeight * 0.5f - kPadding - kLineHeight * (float(line) + 0.5f);
+        // Laid out from the left by the labels' own widths, then the whole line centred.
+        std::vector<std::pair<engine::Text*, float>> placed;
+        float x = 0.0f;
+        auto add = [&](const std::string& text, const glm::vec4& colour, bool bold) {
+            engine::Text* label = MakeText(legend, "Label", {{0.5f, 0.5f}, {0.0f, y}, {10.0f, kLineHeight}},
+                                           text, kFontSize, colour, engine::TextAnchor::MiddleLeft, bold);
+            label->wrap = false;
+            label->raycastTarget = false;
+            const float width = label->preferredSize().x;
+            placed.emplace_back(label, x + width * 0.5f);
+            engine::RectTransform::Of(label->gameObject())->sizeDelta.x = width;
+            x += width;
+        };
+        for (const Entry& entry : kLines[line]) {
+            add(entry.mark, entry.colour, true);
+            x += 6.0f;
+            if (*entry.caption) {
+                add(entry.caption, palette::kTextDim, false);
+                x += kGap;
+            }
         }
+        const float left = -(x - kGap) * 0.5f;
+        for (auto [label, centre] : placed)
+            engine::RectTransform::Of(label->gameObject())->anchoredPosition.x = left + centre;
     }
-    const float left = (1060.0f - (x - kGap)) * 0.5f;
-    for (auto [label, centre] : placed)
-        engine::RectTransform::Of(label->gameObject())->anchoredPosition.x = left + centre;
     return legend;
 }
 

@@ -182,20 +182,28 @@ void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsD
         ->raycastTarget = false;
 
     // The level's card: the typewriter's header and its enemy list, below the groups in the sky.
+    // It spans the canvas's width, whatever the phone; its texts keep kCardPadding inside it.
+    constexpr float kCardInset = 30.0f, kCardPadding = 36.0f;
     GameObject* card =
         MakePanel(canvas, "LevelInfoPanel", {{0.5f, 0.0f}, {0.0f, 660.0f}, {960.0f, 470.0f}})->gameObject();
+    SpanWidth(card, kCardInset);
     engine::Text* header =
-        MakeText(card, names::kLevelInfoHeaderText, {{0.5f, 1.0f}, {0.0f, -105.0f}, {880.0f, 140.0f}}, "", 46,
+        MakeText(card, names::kLevelInfoHeaderText, {{0.5f, 1.0f}, {0.0f, -105.0f}, {880.0f, 140.0f}}, "", 44,
                  palette::kAmber, engine::TextAnchor::UpperLeft, true);
+    SpanWidth(header->gameObject(), kCardPadding);
     header->lineSpacing = 1.1f;
-    // Two lines whatever the clan's noun: the longest, "Level #30, armada members: 5", fits unbroken.
+    // Two lines whatever the clan's noun: the longest, "Level #30, armada members: 5", fits unbroken on the
+    // narrowest phone's card.
     header->wrap = false;
     header->raycastTarget = false;
-    MakeImage(card, "Rule", {{0.5f, 1.0f}, {0.0f, -182.0f}, {880.0f, 3.0f}}, palette::kPanelEdge, 1.5f)
-        ->raycastTarget = false;
+    engine::Image* rule =
+        MakeImage(card, "Rule", {{0.5f, 1.0f}, {0.0f, -182.0f}, {880.0f, 3.0f}}, palette::kPanelEdge, 1.5f);
+    rule->raycastTarget = false;
+    SpanWidth(rule->gameObject(), kCardPadding);
     engine::Text* list =
         MakeText(card, names::kLevelInfoText, {{0.5f, 1.0f}, {0.0f, -322.0f}, {880.0f, 250.0f}}, "", 36,
                  palette::kText, engine::TextAnchor::UpperLeft);
+    SpanWidth(list->gameObject(), kCardPadding);
     list->lineSpacing = 1.12f;
     list->raycastTarget = false;
 
@@ -205,14 +213,17 @@ void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsD
     screen->markLooks[size_t(LevelState::Won)] = {.rim = palette::kAccent, .core = palette::kAccent};
     screen->markLooks[size_t(LevelState::Open)] = {.rim = palette::kText, .core = palette::kAccentDark};
     screen->markLooks[size_t(LevelState::Locked)] = {.rim = palette::kLocked, .core = palette::kLocked};
-    constexpr float kStripY = 960.0f, kMarkSize = 56.0f, kMarkSpacing = 84.0f, kCoreSize = 34.0f;
+    // The marks share the strip's width less kMarkInset at each end, so they spread out on a wider canvas.
+    constexpr float kStripY = 960.0f, kMarkSize = 56.0f, kMarkInset = 24.0f, kCoreSize = 34.0f;
     GameObject* strip =
         MakePanel(canvas, "LevelStrip", {{0.5f, 0.0f}, {0.0f, kStripY}, {900.0f, 110.0f}})->gameObject();
+    SpanWidth(strip);
     for (int i = 0; i < game::LevelsDOScript::kLevelsPerWorld; ++i) {
-        const float x = (float(i) - 4.5f) * kMarkSpacing;
+        const float along = (float(i) + 0.5f) / float(game::LevelsDOScript::kLevelsPerWorld);
         engine::Image* mark =
             MakeImage(strip, "LevelMark" + std::to_string(i + 1),
-                      {{0.5f, 0.5f}, {x, 6.0f}, glm::vec2(kMarkSize)}, palette::kLocked, kMarkSize * 0.5f);
+                      {{along, 0.5f}, {kMarkInset * (1.0f - 2.0f * along), 6.0f}, glm::vec2(kMarkSize)},
+                      palette::kLocked, kMarkSize * 0.5f);
         mark->raycastTarget = false;
         MakeImage(mark->gameObject(), LevelSelectionScript::kMarkCore,
                   {{0.5f, 0.5f}, {0.0f, 0.0f}, glm::vec2(kCoreSize)}, palette::kLocked, kCoreSize * 0.5f)
@@ -225,24 +236,28 @@ void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsD
         screen->LevelMarks.push_back(mark);
     }
 
-    // Stepping through the levels around the one clear action, start (or the locked reason).
+    // Stepping through the levels around the one clear action, start (or the locked reason): the arrows
+    // keep to the sides.
     constexpr float kRowY = 330.0f;
-    MakeButton(canvas, "PreviousButton", {{0.5f, 0.0f}, {-400.0f, kRowY}, {150.0f, 150.0f}}, "<",
+    constexpr float kArrowSize = 150.0f;
+    constexpr float kArrowX = kSideInset + kArrowSize * 0.5f;
+    MakeButton(canvas, "PreviousButton", {{0.0f, 0.0f}, {kArrowX, kRowY}, glm::vec2(kArrowSize)}, "<",
                ButtonStyle::Arrow, Call(screen, &LevelSelectionScript::LastLevel));
     engine::Button* start =
-        MakeButton(canvas, "StartButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {520.0f, 150.0f}}, "START",
+        MakeButton(canvas, "StartButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {480.0f, 150.0f}}, "START",
                    ButtonStyle::Primary, Call(screen, &LevelSelectionScript::StartGame));
     // A press on the locked button answers with the locked sound: starting a locked level does just that.
     engine::Button* locked =
-        MakeButton(canvas, "LockedButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {520.0f, 150.0f}}, "LOCKED",
+        MakeButton(canvas, "LockedButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {480.0f, 150.0f}}, "LOCKED",
                    ButtonStyle::Locked, Call(screen, &LevelSelectionScript::StartGame));
     auto* lockedLabel =
         engine::RectTransform::Of(locked->gameObject()->transform()->Find(names::kLabel)->gameObject());
     lockedLabel->Stretch({0.0f, 34.0f}, {0.0f, 34.0f});
-    MakeText(locked->gameObject(), "Reason", {{0.5f, 0.5f}, {0.0f, -36.0f}, {500.0f, 40.0f}},
-             "Win the level before it", 30, palette::kTextDim, engine::TextAnchor::MiddleCenter)
+    MakeText(locked->gameObject(), "Reason", {{0.5f, 0.5f}, {0.0f, -36.0f}, {460.0f, 40.0f}},
+             "Win the level before it", kSmallestFontSize, palette::kTextDim,
+             engine::TextAnchor::MiddleCenter)
         ->raycastTarget = false;
-    MakeButton(canvas, "NextButton", {{0.5f, 0.0f}, {400.0f, kRowY}, {150.0f, 150.0f}}, ">",
+    MakeButton(canvas, "NextButton", {{1.0f, 0.0f}, {-kArrowX, kRowY}, glm::vec2(kArrowSize)}, ">",
                ButtonStyle::Arrow, Call(screen, &LevelSelectionScript::NextLevel));
 
     MakeButton(canvas, "ShopButton", {{0.5f, 0.0f}, {-230.0f, 150.0f}, {420.0f, 120.0f}}, "UPGRADES",

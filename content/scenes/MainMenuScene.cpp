@@ -48,12 +48,15 @@ constexpr int kPictureSize = 640;
 // The dimming over a locked world's picture, found by name once made.
 constexpr const char* kVeil = "Veil";
 
-// The settings toggles: three in a row across the canvas, each with a round lamp at its left.
-constexpr glm::vec2 kToggleSize{300.0f, 96.0f};
-constexpr float kToggleSpacing = 320.0f;
+// The settings toggles: three in a row across the canvas's width, each with a round lamp at its left.
+constexpr float kToggleHeight = 96.0f;
+constexpr float kToggleGap = 20.0f;
 constexpr float kLampSize = 24.0f;
-constexpr float kLampInset = 34.0f;
-constexpr float kLabelInset = 56.0f;
+constexpr float kLampInset = 28.0f;
+constexpr float kLabelInset = 46.0f;
+// The world entries lie this much further apart on screen than the scroller's steps, so the entries beside
+// the one on show wait wholly off the screen, however wide the canvas, and slide in from the side.
+constexpr float kEntrySpread = 1.3f;
 constexpr glm::vec4 kLampOff{0.08f, 0.09f, 0.12f, 1.0f};
 
 // A button handler that calls the menu if it still exists.
@@ -143,20 +146,26 @@ void BuildScene() {
     // --- Main canvas: logo, buttons, statistics popup.
     GameObject* mainCanvas = MakeCanvas("MainCanvas");
     GameObject* logo = MakeGroup(mainCanvas, "Logo", {{0.5f, 1.0f}, {0.0f, -360.0f}, {1000.0f, 320.0f}});
-    MakeText(logo, "Title", {{0.5f, 0.5f}, {0.0f, 40.0f}, {1000.0f, 180.0f}}, "STARBOARD", 136,
+    // A phone's canvas can be as narrow as 943 pixels: the title keeps a margin on either side there.
+    MakeText(logo, "Title", {{0.5f, 0.5f}, {0.0f, 40.0f}, {1000.0f, 180.0f}}, "STARBOARD", 116,
              palette::kText, engine::TextAnchor::MiddleCenter, true)
         ->wrap = false;
     MakeImage(logo, "Rule", {{0.5f, 0.5f}, {0.0f, -62.0f}, {460.0f, 6.0f}}, palette::kAccent, 3.0f)
         ->raycastTarget = false;
     MakeText(logo, "Tagline", {{0.5f, 0.5f}, {0.0f, -120.0f}, {1000.0f, 60.0f}},
              "MATCH  \u00b7  FIRE  \u00b7  SURVIVE", 38, palette::kAmber);
-    engine::Text* saveWarning = MakeText(
-        logo, "SaveWarning", {{0.5f, 0.5f}, {0.0f, -185.0f}, {1000.0f, 50.0f}}, "", 30, palette::kTextDim);
+    engine::Text* saveWarning =
+        MakeText(logo, "SaveWarning", {{0.5f, 0.5f}, {0.0f, -185.0f}, {1000.0f, 50.0f}}, "",
+                 kSmallestFontSize, palette::kTextDim);
     saveWarning->raycastTarget = false;
+    // A long problem wraps inside the canvas's width, not past a narrow phone's sides.
+    SpanWidth(logo, 0.0f);
+    SpanWidth(saveWarning->gameObject());
     saveWarning->gameObject()->SetActive(false);
 
     GameObject* buttons =
         MakeGroup(mainCanvas, "MainButtons", {{0.5f, 0.0f}, {0.0f, 400.0f}, {700.0f, 520.0f}});
+    SpanWidth(buttons);
     MakeButton(buttons, "PlayButton", {{0.5f, 0.5f}, {0.0f, 155.0f}, {640.0f, 150.0f}}, "PLAY",
                ButtonStyle::Primary, Call(menu, &MainMenuScript::ShowWorldSelectionCanvas));
     MakeButton(buttons, "StatisticsButton", {{0.5f, 0.5f}, {0.0f, -25.0f}, {640.0f, 126.0f}}, "STATISTICS",
@@ -165,32 +174,36 @@ void BuildScene() {
     // the face and its lamp show it (lit cyan when on, grey when off).
     menu->toggleOnLook = {.face = palette::kAccentDark, .ink = palette::kText, .lamp = palette::kAccent};
     menu->toggleOffLook = {.face = palette::kLocked, .ink = palette::kTextDim, .lamp = kLampOff};
-    auto makeToggle = [buttons](const char* name, float x, const char* label, std::function<void()> onClick) {
-        engine::Button* button = MakeButton(buttons, name, {{0.5f, 0.5f}, {x, -165.0f}, kToggleSize}, label,
-                                            ButtonStyle::Secondary, std::move(onClick));
+    auto makeToggle = [buttons](const char* name, int column, const char* label,
+                                std::function<void()> onClick) {
+        engine::Button* button =
+            MakeButton(buttons, name, {{0.5f, 0.5f}, {0.0f, -165.0f}, {300.0f, kToggleHeight}}, label,
+                       ButtonStyle::Secondary, std::move(onClick));
         GameObject* face = button->gameObject();
+        PlaceInColumn(face, column, 3, kToggleGap);
         MakeImage(face, MainMenuScript::kToggleLamp, {{0.0f, 0.5f}, {kLampInset, 0.0f}, glm::vec2(kLampSize)},
                   palette::kAccent, kLampSize * 0.5f)
             ->raycastTarget = false;
         // The label keeps clear of the lamp on its left.
         GameObject* labelObject = face->transform()->Find(names::kLabel)->gameObject();
-        engine::RectTransform::Of(labelObject)->Stretch({kLabelInset, 0.0f}, {-8.0f, 0.0f});
+        engine::RectTransform::Of(labelObject)->Stretch({kLabelInset, 0.0f}, {-6.0f, 0.0f});
         engine::Text* text = labelObject->GetComponent<engine::Text>();
-        text->fontSize = 34;
+        text->fontSize = kSmallestFontSize;
         return text;
     };
     menu->MusicButtonText =
-        makeToggle("MusicButton", -kToggleSpacing, "MUSIC ON", Call(menu, &MainMenuScript::ToggleMusic));
+        makeToggle("MusicButton", 0, "MUSIC ON", Call(menu, &MainMenuScript::ToggleMusic));
     menu->SoundButtonText =
-        makeToggle("SoundButton", 0.0f, "SOUND ON", Call(menu, &MainMenuScript::ToggleSound));
+        makeToggle("SoundButton", 1, "SOUND ON", Call(menu, &MainMenuScript::ToggleSound));
     menu->HintsButtonText =
-        makeToggle("HintsButton", kToggleSpacing, "HINTS ON", Call(menu, &MainMenuScript::ToggleHints));
+        makeToggle("HintsButton", 2, "HINTS ON", Call(menu, &MainMenuScript::ToggleHints));
 
     GameObject* popup = MakeFullGroup(mainCanvas, "StatisticsPopup");
     engine::Image* shade = MakeImage(popup, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
     GameObject* panel =
         MakePanel(popup, "Panel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 980.0f}})->gameObject();
+    SpanWidth(panel);
     MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 100.0f}}, "STATISTICS", 66,
              palette::kAccent, engine::TextAnchor::MiddleCenter, true);
     MakeImage(panel, "Rule", {{0.5f, 1.0f}, {0.0f, -175.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
@@ -214,14 +227,20 @@ void BuildScene() {
     MakeImage(worldCanvas, "Rule", {{0.5f, 1.0f}, {0.0f, -275.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
         ->raycastTarget = false;
 
-    GameObject* scroller = MakeGroup(worldCanvas, "BossScroller",
-                                     {{0.5f, 0.5f}, {0.0f, 90.0f}, {MainMenuScript::kEntryWidth, 960.0f}});
+    // The scroller slides by whole entries in its frame's space; the frame spreads those steps out on
+    // screen and each entry undoes the spread, so it keeps its own size.
+    GameObject* frame = MakeGroup(worldCanvas, "ScrollerFrame",
+                                  {{0.5f, 0.5f}, {0.0f, 90.0f}, {MainMenuScript::kEntryWidth, 960.0f}});
+    frame->transform()->localScale = {kEntrySpread, kEntrySpread, 1.0f};
+    GameObject* scroller =
+        MakeGroup(frame, "BossScroller", {{0.5f, 0.5f}, {0.0f, 0.0f}, {MainMenuScript::kEntryWidth, 960.0f}});
     auto* selection = scroller->AddComponent<game::BossSelection>();
     for (int i = 0; i < 4; ++i) {
         int world = i + 1;
         GameObject* entry =
             MakeGroup(scroller, "World" + std::to_string(world),
                       {{0.5f, 0.5f}, {float(i) * MainMenuScript::kEntryWidth, 0.0f}, {640.0f, 960.0f}});
+        entry->transform()->localScale = {1.0f / kEntrySpread, 1.0f / kEntrySpread, 1.0f};
         auto* model = entry->AddComponent<game::BossModel>();
         MakeText(entry, "WorldLabel", {{0.5f, 1.0f}, {0.0f, -40.0f}, {640.0f, 60.0f}},
                  "WORLD " + std::to_string(world), 40, palette::kAmber, engine::TextAnchor::MiddleCenter,
@@ -246,9 +265,11 @@ void BuildScene() {
                 world > game::LevelsDOScript::kWorldCount
                     ? "More worlds coming"
                     : "Defeat the boss of World " + std::to_string(world - 1) + " to open";
-            // One line across the picture.
-            MakeText(locked, "Reason", {{0.5f, 0.5f}, {0.0f, -50.0f}, {560.0f, 60.0f}}, reason, 30,
-                     palette::kText, engine::TextAnchor::MiddleCenter)
+            // One line across the picture on every phone: a size below the smallest elsewhere, still
+            // rounded to 12 px on the narrowest phone, keeps the longest reason inside the picture where
+            // the type's rounding comes out a little wider (a 412 px wide phone).
+            MakeText(locked, "Reason", {{0.5f, 0.5f}, {0.0f, -50.0f}, {560.0f, 60.0f}}, reason,
+                     kSmallestFontSize - 1, palette::kText, engine::TextAnchor::MiddleCenter)
                 ->raycastTarget = false;
         }
         model->LockedImage = locked;
@@ -258,19 +279,22 @@ void BuildScene() {
         selection->bosses.push_back(model);
     }
 
+    // The arrows keep to the sides, the select button between them.
     constexpr float kRowY = 330.0f;
-    MakeButton(worldCanvas, "PrevButton", {{0.5f, 0.0f}, {-400.0f, kRowY}, {150.0f, 150.0f}}, "<",
+    constexpr float kArrowSize = 150.0f;
+    constexpr float kArrowX = kSideInset + kArrowSize * 0.5f;
+    MakeButton(worldCanvas, "PrevButton", {{0.0f, 0.0f}, {kArrowX, kRowY}, glm::vec2(kArrowSize)}, "<",
                ButtonStyle::Arrow, Call(menu, &MainMenuScript::PrevBoss));
     engine::Button* select =
-        MakeButton(worldCanvas, "SelectButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {520.0f, 150.0f}}, "SELECT",
+        MakeButton(worldCanvas, "SelectButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {480.0f, 150.0f}}, "SELECT",
                    ButtonStyle::Primary, Call(menu, &MainMenuScript::LoadLevelSelection));
     // A press on the locked button answers with the locked sound.
     engine::Button* lockedButton =
-        MakeButton(worldCanvas, "LockedButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {520.0f, 150.0f}}, "LOCKED",
+        MakeButton(worldCanvas, "LockedButton", {{0.5f, 0.0f}, {0.0f, kRowY}, {480.0f, 150.0f}}, "LOCKED",
                    ButtonStyle::Locked, [menu = Ref<MainMenuScript>(menu)] {
                        if (menu && menu->ah) menu->ah->playLocked();
                    });
-    MakeButton(worldCanvas, "NextButton", {{0.5f, 0.0f}, {400.0f, kRowY}, {150.0f, 150.0f}}, ">",
+    MakeButton(worldCanvas, "NextButton", {{1.0f, 0.0f}, {-kArrowX, kRowY}, glm::vec2(kArrowSize)}, ">",
                ButtonStyle::Arrow, Call(menu, &MainMenuScript::NextBoss));
     MakeButton(worldCanvas, "BackButton", {{0.5f, 0.0f}, {0.0f, 150.0f}, {420.0f, 110.0f}}, "BACK",
                ButtonStyle::Secondary, Call(menu, &MainMenuScript::ShowMainCanvas));

@@ -104,4 +104,22 @@ engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, 
     return button;
 }
 
+void SpanWidth(engine::GameObject* element, float inset) {
+    engine::RectTransform* rect = engine::RectTransform::Of(element);
+    rect->anchorMin.x = 0.0f;
+    rect->anchorMax.x = 1.0f;
+    rect->anchoredPosition.x = 0.0f;
+    rect->sizeDelta.x = -2.0f * inset;
+}
+
+void PlaceInColumn(engine::GameObject* element, int index, int count, float gap, float inset) {
+    engine::RectTransform* rect = engine::RectTransform::Of(element);
+    const float from = float(index) / float(count), to = float(index + 1) / float(count);
+    rect->anchorMin.x = from;
+    rect->anchorMax.x = to;
+    // The anchors split the whole width; the offsets move each column's edges onto the inset width's split.
+    rect->SetOffsetMin({inset * (1.0f - 2.0f * from) + gap * 0.5f, rect->offsetMin().y});
+    rect->SetOffsetMax({inset * (1.0f - 2.0f * to) - gap * 0.5f, rect->offsetMax().y});
+}
+
 }  // namespace content::ui

@@ -41,6 +41,13 @@ struct Place {
 
 enum class ButtonStyle { Primary, Secondary, Locked, Arrow };
 
+// How far what a screen shows keeps from the canvas's sides. A phone's canvas is only 943 to 980 canvas
+// pixels wide (1080 at 9:16), so rows of buttons span the width they find rather than a fixed one; this
+// keeps them 13 px or more from the edge of a 360 px wide screen.
+inline constexpr float kSideInset = 36.0f;
+// The smallest type a screen shows: 12 px on the narrowest phone (360 x 800, 0.37 px per canvas pixel).
+inline constexpr int kSmallestFontSize = 32;
+
 // A screen-space canvas at the game's reference resolution.
 engine::GameObject* MakeCanvas(const std::string& name, int sortingOrder = 0);
 // An empty laid-out element (a group to show and hide together).
@@ -56,5 +63,12 @@ engine::Text* MakeText(engine::GameObject* parent, const std::string& name, cons
                        engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter, bool bold = false);
 engine::Button* MakeButton(engine::GameObject* parent, const std::string& name, const Place& place,
                            const std::string& label, ButtonStyle style, std::function<void()> onClick);
+
+// Makes an element span its parent's width less `inset` at each side, keeping its height and where it
+// hangs vertically.
+void SpanWidth(engine::GameObject* element, float inset = kSideInset);
+// Makes an element column `index` of `count` equal columns across its parent's width less `inset` at each
+// side, `gap` apart, keeping its height and where it hangs vertically.
+void PlaceInColumn(engine::GameObject* element, int index, int count, float gap, float inset = 0.0f);
 
 }  // namespace content::ui

@@ -144,7 +144,10 @@ GameObject* BuildShip(UpgradeScreen* screen) {
 // --- The interface -------------------------------------------------------------------------------------
 
 constexpr float kPanelBottom = 460.0f;
-constexpr float kRowWidth = 960.0f;
+// The view panels span the canvas's width less kPanelInset at each side, and what is on them keeps
+// kPanelPadding inside them: a phone's canvas may be only 943 pixels wide.
+constexpr float kPanelInset = 28.0f;
+constexpr float kPanelPadding = 30.0f;
 constexpr float kRowHeight = 160.0f;
 constexpr glm::vec4 kIndicatorFrame{0.20f, 0.30f, 0.42f, 1.0f};
 
@@ -154,12 +157,16 @@ struct RowSpec {
     const char* caption;
 };
 
+// A row: on the left its name, what it does and its indicators; on the right the price over the BUY button,
+// and beside the price, for a moment after a refused BUY, how much money is missing.
 game::UpgradeController* MakeRow(GameObject* panel, const RowSpec& spec, float top, UpgradeScreen* screen) {
     GameObject* row = MakeGroup(panel, std::string(spec.name) + "Row",
-                                {{0.5f, 1.0f}, {0.0f, top - kRowHeight * 0.5f}, {kRowWidth, kRowHeight}});
-    MakeText(row, "Name", {{0.0f, 0.5f}, {230.0f, 46.0f}, {400.0f, 56.0f}}, spec.name, 44, palette::kText,
-             engine::TextAnchor::MiddleLeft, true);
-    MakeText(row, "Caption", {{0.0f, 0.5f}, {250.0f, 2.0f}, {440.0f, 40.0f}}, spec.caption, 28,
+                                {{0.5f, 1.0f}, {0.0f, top - kRowHeight * 0.5f}, {900.0f, kRowHeight}});
+    SpanWidth(row, kPanelPadding);
+    MakeText(row, "Name", {{0.0f, 0.5f}, {220.0f, 46.0f}, {400.0f, 56.0f}}, spec.name, 40, palette::kText,
+             engine::TextAnchor::MiddleLeft, true)
+        ->wrap = false;
+    MakeText(row, "Caption", {{0.0f, 0.5f}, {270.0f, 2.0f}, {500.0f, 40.0f}}, spec.caption, kSmallestFontSize,
              palette::kTextDim, engine::TextAnchor::MiddleLeft)
         ->wrap = false;
     // Frames first, so each indicator (named by its index, as the row looks them up) draws inside one.
@@ -170,16 +177,23 @@ game::UpgradeController* MakeRow(GameObject* panel, const RowSpec& spec, float t
         MakeImage(row, std::to_string(i), {{0.0f, 0.5f}, at, {30.0f, 30.0f}}, {0.0f, 0.0f, 0.0f, 1.0f}, 5.0f)
             ->raycastTarget = false;
     }
-    engine::Text* cost = MakeText(row, "CostText", {{1.0f, 0.5f}, {-330.0f, 0.0f}, {230.0f, 80.0f}}, "", 56,
+    engine::Text* cost = MakeText(row, "CostText", {{1.0f, 0.5f}, {-125.0f, 46.0f}, {230.0f, 60.0f}}, "", 48,
                                   palette::kAmber, engine::TextAnchor::MiddleRight, true);
     cost->wrap = false;
-    engine::Button* buy = MakeButton(row, "BuyButton", {{1.0f, 0.5f}, {-105.0f, 0.0f}, {190.0f, 110.0f}},
+    // Shown for a moment after a refused BUY; the shop places its right end beside the price's text.
+    engine::Text* shortfall =
+        MakeText(row, "ShortfallText", {{1.0f, 0.5f}, {-380.0f, 46.0f}, {340.0f, 60.0f}}, "",
+                 kSmallestFontSize, palette::kAmber, engine::TextAnchor::MiddleRight);
+    shortfall->wrap = false;
+    shortfall->gameObject()->SetActive(false);
+    engine::Button* buy = MakeButton(row, "BuyButton", {{1.0f, 0.5f}, {-105.0f, -30.0f}, {190.0f, 84.0f}},
                                      "BUY", ButtonStyle::Primary, nullptr);
     // Added last, so the indicators exist when it first looks for them.
     auto* controller = row->AddComponent<game::UpgradeController>();
     controller->upgradeScript = screen;
     controller->upgradeType = spec.type;
     controller->costText = cost;
+    controller->shortfallText = shortfall;
     controller->costColor = palette::kAmber;
     controller->costColorUnaffordable = {0.55f, 0.5f, 0.42f, 0.75f};
     controller->buyButtonImage = buy->gameObject()->GetComponent<engine::Image>();
@@ -194,14 +208,17 @@ GameObject* MakeViewPanel(GameObject* canvas, const std::string& name, const std
     GameObject* view =
         MakePanel(canvas, name, {{0.5f, 0.0f}, {0.0f, kPanelBottom + height * 0.5f}, {1020.0f, height}})
             ->gameObject();
+    SpanWidth(view, kPanelInset);
     MakeText(view, "Title", {{0.5f, 1.0f}, {0.0f, -55.0f}, {900.0f, 60.0f}}, title, 44, palette::kAccent,
              engine::TextAnchor::MiddleCenter, true);
     return view;
 }
 
-// One tab bar per view, its own tab lit: showing a view's bar is what marks where the player is.
+// One tab bar per view, its own tab lit: showing a view's bar is what marks where the player is. The four
+// tabs share the canvas's width, so on the narrowest phone each is a little over 200 pixels wide.
 GameObject* MakeTabBar(GameObject* canvas, const std::string& name, int lit, UpgradeScreen* screen) {
     GameObject* bar = MakeGroup(canvas, name, {{0.5f, 0.0f}, {0.0f, 370.0f}, {1040.0f, 120.0f}});
+    SpanWidth(bar);
     struct Tab {
         const char* label;
         void (UpgradeScreen::*show)();
@@ -213,9 +230,10 @@ GameObject* MakeTabBar(GameObject* canvas, const std::string& name, int lit, Upg
     for (int i = 0; i < 4; ++i) {
         engine::Button* tab =
             MakeButton(bar, std::string("Tab") + std::to_string(i),
-                       {{0.5f, 0.5f}, {-390.0f + 260.0f * float(i), 0.0f}, {248.0f, 110.0f}}, kTabs[i].label,
+                       {{0.5f, 0.5f}, {0.0f, 0.0f}, {248.0f, 100.0f}}, kTabs[i].label,
                        i == lit ? ButtonStyle::Primary : ButtonStyle::Secondary, Call(screen, kTabs[i].show));
-        tab->gameObject()->GetComponentInChildren<engine::Text>()->fontSize = 42;
+        PlaceInColumn(tab->gameObject(), i, 4, 14.0f);
+        tab->gameObject()->GetComponentInChildren<engine::Text>()->fontSize = 36;
     }
     return bar;
 }
@@ -248,30 +266,36 @@ GameObject* MakeLockedWeaponButton(GameObject* cell, int id, const Ref<UpgradeSc
     face->gameObject()->AddComponent<engine::Button>()->onClick = [screen] {
         if (screen && screen->ah) screen->ah->playLocked();
     };
-    MakeText(face->gameObject(), names::kLabel, {{0.5f, 0.5f}, {0.0f, 14.0f}, {430.0f, 50.0f}},
+    MakeText(face->gameObject(), names::kLabel, {{0.5f, 0.5f}, {0.0f, 18.0f}, {380.0f, 44.0f}},
              kWeaponNames[id], 36, palette::kTextDim, engine::TextAnchor::MiddleCenter, true);
-    MakeText(face->gameObject(), "Reason", {{0.5f, 0.5f}, {0.0f, -26.0f}, {430.0f, 34.0f}}, "LOCKED", 26,
-             palette::kTextDim);
+    MakeText(face->gameObject(), "Reason", {{0.5f, 0.5f}, {0.0f, -24.0f}, {380.0f, 38.0f}}, "LOCKED",
+             kSmallestFontSize, palette::kTextDim);
     return face->gameObject();
 }
 
-// A target button: its LED in a dark socket at the left, the rule's name beside it.
-engine::Image* MakeTargetButton(GameObject* parent, const char* label, float x, int choice,
+// A target button, one of three across the view: its LED in a dark socket at the left, the rule's name
+// beside it.
+engine::Image* MakeTargetButton(GameObject* parent, const char* label, int column, int choice,
                                 game::TargetController* targets, const Ref<UpgradeScreen>& screen) {
-    engine::Button* button =
-        MakeButton(parent, std::string(label) + "Button", {{0.5f, 1.0f}, {x, -400.0f}, {310.0f, 96.0f}}, "",
-                   ButtonStyle::Secondary, [targets = Ref<game::TargetController>(targets), screen, choice] {
-                       Click(screen);
-                       if (targets) targets->onButtonSelectTarget(choice);
-                   });
+    engine::Button* button = MakeButton(
+        parent, std::string(label) + "Button", {{0.5f, 1.0f}, {0.0f, -400.0f}, {310.0f, 96.0f}}, "",
+        ButtonStyle::Secondary, [targets = Ref<game::TargetController>(targets), screen, choice] {
+            Click(screen);
+            if (targets) targets->onButtonSelectTarget(choice);
+        });
     GameObject* face = button->gameObject();
-    MakeImage(face, "LedSocket", {{0.0f, 0.5f}, {44.0f, 0.0f}, {40.0f, 40.0f}}, kIndicatorFrame, 20.0f)
+    // Closer together than other rows: "STRONGEST" needs nearly all of a third of the narrowest phone.
+    PlaceInColumn(face, column, 3, 8.0f, 16.0f);
+    MakeImage(face, "LedSocket", {{0.0f, 0.5f}, {26.0f, 0.0f}, {34.0f, 34.0f}}, kIndicatorFrame, 17.0f)
         ->raycastTarget = false;
     engine::Image* led =
-        MakeImage(face, "Led", {{0.0f, 0.5f}, {44.0f, 0.0f}, {28.0f, 28.0f}}, {0, 0, 0, 1}, 14.0f);
+        MakeImage(face, "Led", {{0.0f, 0.5f}, {26.0f, 0.0f}, {24.0f, 24.0f}}, {0, 0, 0, 1}, 12.0f);
     led->raycastTarget = false;
-    MakeText(face, "Name", {{0.0f, 0.5f}, {180.0f, 0.0f}, {220.0f, 60.0f}}, label, 32, palette::kAccent,
-             engine::TextAnchor::MiddleCenter, true);
+    // The name takes the face right of the socket, which sits in the face's rounded end.
+    engine::Text* name = MakeText(face, "Name", {}, label, kSmallestFontSize, palette::kAccent,
+                                  engine::TextAnchor::MiddleCenter, true);
+    name->wrap = false;
+    engine::RectTransform::Of(name->gameObject())->Stretch({46.0f, 0.0f}, {-6.0f, 0.0f});
     return led;
 }
 
@@ -280,29 +304,30 @@ GameObject* MakeSlotView(GameObject* canvas, int slot, UpgradeScreen* screen) {
     GameObject* view = MakeViewPanel(canvas, "Slot" + std::to_string(slot) + "View",
                                      "WEAPON SLOT " + std::to_string(slot), 560.0f);
     GameObject* weapons = MakeGroup(view, "WeaponButtons", {{0.5f, 1.0f}, {0.0f, -195.0f}, {960.0f, 210.0f}});
+    SpanWidth(weapons, kPanelPadding);
     auto* buttons = weapons->AddComponent<game::WeaponSlotSelectButtons>();
     buttons->UpgradeScript = screen;
     buttons->SlotID = slot;
     for (int id = 0; id < kWeaponIds; ++id) {
-        const glm::vec2 at{id % 2 == 0 ? -238.0f : 238.0f, id < 2 ? 55.0f : -55.0f};
-        GameObject* cell =
-            MakeGroup(weapons, "Weapon" + std::to_string(id), {{0.5f, 0.5f}, at, {460.0f, 96.0f}});
+        GameObject* cell = MakeGroup(weapons, "Weapon" + std::to_string(id),
+                                     {{0.5f, 0.5f}, {0.0f, id < 2 ? 55.0f : -55.0f}, {460.0f, 96.0f}});
+        PlaceInColumn(cell, id % 2, 2, 16.0f);
         buttons->SelectButtons.push_back(MakeSelectButton(cell, id, buttons, screenRef));
         buttons->UnlockButtons.push_back(MakeLockedWeaponButton(cell, id, screenRef));
     }
 
-    MakeText(view, "TargetCaption", {{0.5f, 1.0f}, {0.0f, -332.0f}, {900.0f, 40.0f}}, "TARGET", 30,
-             palette::kTextDim, engine::TextAnchor::MiddleCenter, true);
+    MakeText(view, "TargetCaption", {{0.5f, 1.0f}, {0.0f, -332.0f}, {900.0f, 40.0f}}, "TARGET",
+             kSmallestFontSize, palette::kTextDim, engine::TextAnchor::MiddleCenter, true);
     auto* targets = view->AddComponent<game::TargetController>();
     targets->controlSlotId = slot;
     targets->upgradeScript = screen;
     // Choices as the battle aims them: 0 random, 1 the most powerful, 2 the weakest.
     targets->randomLed =
-        MakeTargetButton(view, "RANDOM", -320.0f, game::TargetController::kRandom, targets, screenRef);
+        MakeTargetButton(view, "RANDOM", 0, game::TargetController::kRandom, targets, screenRef);
     targets->strongestLed =
-        MakeTargetButton(view, "STRONGEST", 0.0f, game::TargetController::kStrongest, targets, screenRef);
+        MakeTargetButton(view, "STRONGEST", 1, game::TargetController::kStrongest, targets, screenRef);
     targets->weakestLed =
-        MakeTargetButton(view, "WEAKEST", 320.0f, game::TargetController::kWeakest, targets, screenRef);
+        MakeTargetButton(view, "WEAKEST", 2, game::TargetController::kWeakest, targets, screenRef);
 
     if (slot == 1) {
         screen->weaponSlotButtons1 = buttons;
@@ -349,8 +374,8 @@ void BuildScene() {
     GameObject* canvas = MakeCanvas(names::kCanvas);
     MakeButton(canvas, "BackButton", {{0.0f, 1.0f}, {160.0f, -110.0f}, {260.0f, 110.0f}}, "BACK",
                ButtonStyle::Secondary, Call(screen, &UpgradeScreen::LoadLevelSelection));
-    MakeText(canvas, "MoneyCaption", {{1.0f, 1.0f}, {-260.0f, -62.0f}, {460.0f, 40.0f}}, "MONEY", 28,
-             palette::kTextDim, engine::TextAnchor::MiddleRight, true);
+    MakeText(canvas, "MoneyCaption", {{1.0f, 1.0f}, {-260.0f, -62.0f}, {460.0f, 40.0f}}, "MONEY",
+             kSmallestFontSize, palette::kTextDim, engine::TextAnchor::MiddleRight, true);
     MakeText(canvas, names::kMoneyText, {{1.0f, 1.0f}, {-260.0f, -125.0f}, {460.0f, 90.0f}}, "$ 0", 76,
              palette::kAmber, engine::TextAnchor::MiddleRight, true)
         ->wrap = false;
@@ -376,22 +401,27 @@ void BuildScene() {
     screen->slot2View = MakeSlotView(canvas, 2, screen);
 
     // The weapon price block sits on the slot views' last line; the screen shows it there only.
-    // Low and a little slimmer than the target buttons, so the two rows keep apart.
+    // Low and a little slimmer than the target buttons, so the two rows keep apart; the price keeps to the
+    // left, its button to the right.
     constexpr float kPriceY = kPanelBottom + 58.0f;
     constexpr float kPriceHeight = 84.0f;
-    GameObject* price =
-        MakeGroup(canvas, "UnlockWeaponText", {{0.5f, 0.0f}, {-170.0f, kPriceY}, {560.0f, kPriceHeight}});
+    constexpr glm::vec2 kPriceSize{520.0f, kPriceHeight};
+    constexpr glm::vec2 kUnlockSize{330.0f, kPriceHeight};
+    constexpr float kPriceInset = kPanelInset + kPanelPadding;
+    GameObject* price = MakeGroup(canvas, "UnlockWeaponText",
+                                  {{0.0f, 0.0f}, {kPriceInset + kPriceSize.x * 0.5f, kPriceY}, kPriceSize});
     MakeText(price, names::kLabel, {}, "", 44, palette::kAmber, engine::TextAnchor::MiddleLeft, true)->wrap =
         false;
     engine::RectTransform::Of(price->transform()->Find(names::kLabel)->gameObject())->Stretch();
-    engine::Button* unlock =
-        MakeButton(canvas, "UnlockButton", {{0.5f, 0.0f}, {300.0f, kPriceY}, {330.0f, kPriceHeight}},
-                   "UNLOCK", ButtonStyle::Primary, Call(screen, &UpgradeScreen::UnlockNextWeapon));
+    engine::Button* unlock = MakeButton(
+        canvas, "UnlockButton", {{1.0f, 0.0f}, {-kPriceInset - kUnlockSize.x * 0.5f, kPriceY}, kUnlockSize},
+        "UNLOCK", ButtonStyle::Primary, Call(screen, &UpgradeScreen::UnlockNextWeapon));
     unlock->gameObject()->GetComponentInChildren<engine::Text>()->fontSize = 44;
     engine::Button* poor =
-        MakeButton(canvas, "NotEnoughMoneyButton", {{0.5f, 0.0f}, {300.0f, kPriceY}, {330.0f, kPriceHeight}},
-                   "NEED MORE $", ButtonStyle::Locked, Call(screen, &UpgradeScreen::UnlockNextWeapon));
-    poor->gameObject()->GetComponentInChildren<engine::Text>()->fontSize = 36;
+        MakeButton(canvas, "NotEnoughMoneyButton",
+                   {{1.0f, 0.0f}, {-kPriceInset - kUnlockSize.x * 0.5f, kPriceY}, kUnlockSize}, "NEED MORE $",
+                   ButtonStyle::Locked, Call(screen, &UpgradeScreen::UnlockNextWeapon));
+    poor->gameObject()->GetComponentInChildren<engine::Text>()->fontSize = 34;
     screen->unlockWeaponText = price;
     screen->unlockButton = unlock->gameObject();
     screen->notEnoughMoneyButton = poor->gameObject();

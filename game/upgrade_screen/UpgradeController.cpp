@@ -77,6 +77,7 @@ void UpgradeController::TryBuy() {
 }
 
 void UpgradeController::SetNextUpgradeCost(int cost) {
+    cost_ = cost;
     if (costText) costText->text = "$" + std::to_string(cost);
 }
 

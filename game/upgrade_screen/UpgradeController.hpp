@@ -36,6 +36,11 @@ public:
     glm::vec4 costColorUnaffordable{0.5f, 0.5f, 0.5f, 1.0f};
     glm::vec4 buyColor{1.0f};
     glm::vec4 buyColorUnaffordable{0.5f, 0.5f, 0.5f, 1.0f};
+    // A label beside the price, hidden until a BUY press is refused: then it says how much money is
+    // missing for a moment (UpgradeUnitsScript). Set by the scene; its right end sits kShortfallGap left of
+    // the price's text.
+    engine::Ref<engine::Text> shortfallText;
+    static constexpr float kShortfallGap = 18.0f;
 
     // Finds the indicators again and shows level 0 until the screen sets the real level.
     void OnEnable() override;
@@ -47,12 +52,15 @@ public:
     void TryBuy();
     // Shows the price of the next level as "$" and the number.
     void SetNextUpgradeCost(int cost);
+    // The price last shown.
+    int nextUpgradeCost() const { return cost_; }
     // Dims the price and the buy button when the player cannot pay.
     void SetAffordable(bool affordable);
 
 private:
     void findIndicators();
     int level_ = 0;
+    int cost_ = 0;
 };
 
 }  // namespace game

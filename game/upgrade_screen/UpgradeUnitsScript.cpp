@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
 
 #include <glm/gtc/constants.hpp>
 
@@ -10,8 +11,11 @@
 #include "engine/core/Transform.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
+#include "game/player/PDOScript.hpp"
 #include "game/upgrade_screen/UpgradeController.hpp"
+#include "game/upgrade_screen/UpgradeScreen.hpp"
 
 namespace game {
 
@@ -21,9 +25,43 @@ void UpgradeUnitsScript::Answer(UpgradeController& row, bool bought) {
         const int lit = std::min(row.upgradeLevel(), UpgradeController::kIndicators);
         if (lit > 0 && row.indicators[size_t(lit - 1)])
             StartRoutine(burst(row.indicators[size_t(lit - 1)]->gameObject()));
-    } else if (row.buyButtonImage) {
-        StartRoutine(shake(engine::RectTransform::Of(row.buyButtonImage->gameObject())));
+    } else {
+        if (row.buyButtonImage)
+            StartRoutine(shake(engine::RectTransform::Of(row.buyButtonImage->gameObject())));
+        showShortfall(row);
     }
+}
+
+void UpgradeUnitsScript::showShortfall(UpgradeController& row) {
+    const PDOScript* profile = row.upgradeScript ? row.upgradeScript->playerDataScript.get() : nullptr;
+    engine::Text* label = row.shortfallText.get();
+    if (!profile || !label) return;
+    // A row the shop does not sell, or a refusal with the money there, has nothing missing to tell.
+    const int missing = row.nextUpgradeCost() - profile->MONEY;
+    if (missing <= 0) return;
+    label->text = "Need $" + std::to_string(missing) + " more";
+    // Its right end just left of the price's text, however wide the price is.
+    if (row.costText) {
+        auto* cost = engine::RectTransform::Of(row.costText->gameObject());
+        auto* rect = engine::RectTransform::Of(label->gameObject());
+        const float priceLeft = cost->anchoredPosition.x + cost->sizeDelta.x * (1.0f - cost->pivot.x) -
+                                row.costText->preferredSize().x;
+        rect->anchoredPosition.x =
+            priceLeft - UpgradeController::kShortfallGap + rect->sizeDelta.x * (rect->pivot.x - 1.0f);
+    }
+    label->gameObject()->SetActive(true);
+    auto entry = std::find_if(shortfallShows_.begin(), shortfallShows_.end(),
+                              [&](const auto& shown) { return shown.first.get() == label; });
+    if (entry == shortfallShows_.end()) entry = shortfallShows_.insert(entry, {label, 0});
+    StartRoutine(hideShortfall(label, ++entry->second));
+}
+
+engine::Routine UpgradeUnitsScript::hideShortfall(engine::Ref<engine::Text> label, int shown) {
+    co_await engine::WaitSeconds{kShortfallSeconds};
+    auto entry = std::find_if(shortfallShows_.begin(), shortfallShows_.end(),
+                              [&](const auto& s) { return s.first.get() == label.get(); });
+    if (label && entry != shortfallShows_.end() && entry->second == shown)
+        label->gameObject()->SetActive(false);
 }
 
 engine::Routine UpgradeUnitsScript::burst(engine::Ref<engine::GameObject> light) {

@@ -1,12 +1,16 @@
-// Every screen a player passes through, laid out in a portrait phone window and in a landscape desktop
-// window (whose game area is the portrait middle): nothing the screen shows lies partly over something
-// else. Worked out headless from the laid-out rectangles, as drawn: a label's is its block of text where
-// its alignment puts it in its rectangle (a label may overflow its rectangle), a picture's is its
-// rectangle. A popup or overlay lies over the view by design, so it is checked on its own; a shade or
-// backdrop over the whole screen is no element; the parts of one button belong together. A button's label
-// stays inside its face, clear of the rounded ends.
+// Every screen a player passes through, laid out in the phone windows the game meets (360 to 430 px wide,
+// 9:16 to 9:21 tall) and in landscape desktop windows (whose game area is the portrait middle): nothing the
+// screen shows is cut by the window's edge or comes closer to it than a margin (8 px on a 360 px wide
+// screen, scaled with the width), and nothing lies partly over something else. Worked out headless from the
+// laid-out rectangles, as drawn and not clipped to the screen: a label's is its block of text where its
+// alignment puts it in its rectangle (a label may overflow its rectangle), a picture's is its rectangle. A
+// backdrop or panel that runs across the whole width may touch the edges, what lies on it may not. A popup
+// or overlay lies over the view by design, so it is checked on its own; a shade or backdrop over the whole
+// screen is no element; the parts of one button belong together. A button's label stays inside its face,
+// clear of the rounded ends.
 
 #include <algorithm>
+#include <filesystem>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -18,6 +22,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
@@ -28,6 +33,7 @@
 #include "game/main_game/WinScript.hpp"
 #include "game/main_menu/MainMenuScript.hpp"
 #include "game/player/PDOScript.hpp"
+#include "game/upgrade_screen/UpgradeController.hpp"
 #include "game/upgrade_screen/UpgradeScreen.hpp"
 
 #include "content/Content.hpp"
@@ -36,6 +42,7 @@
 
 #include "tests/support/Battle.hpp"
 #include "tests/support/Headless.hpp"
+#include "tests/support/TempDir.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -56,8 +63,8 @@ struct Box {
 
 struct Shown {
     GameObject* object = nullptr;
-    std::string path;  // names from the canvas down, for the failure message
-    Box box;
+    std::string path;               // names from the canvas down, for the failure message
+    Box box;                        // in screen pixels, not clipped to the screen
     GameObject* button = nullptr;   // the button it is part of, if any
     GameObject* overlay = nullptr;  // the popup or overlay it belongs to, if any
 };
@@ -89,7 +96,7 @@ engine::RectTransform::Rect TextBlock(engine::Text& text, const engine::RectTran
     return {at, at + block};
 }
 
-// Everything a screen shows on its screen-space canvases, in screen pixels, clipped to the screen.
+// Everything a screen shows on its screen-space canvases, in screen pixels.
 std::vector<Shown> ShownElements(engine::Engine& engine) {
     const Box screen{{0.0f, 0.0f}, {float(engine.screenWidth()), float(engine.screenHeight())}};
     std::vector<Shown> shown;
@@ -113,10 +120,11 @@ std::vector<Shown> ShownElements(engine::Engine& engine) {
             engine::RectTransform::Placement placed = element.drawn;
             placed.layout = rect;
             const engine::RectTransform::Rect drawn = placed.drawn();
-            Box box = Box{drawn.min * scale, drawn.max * scale}.Intersect(screen);
-            if (box.Empty()) continue;
+            const Box box{drawn.min * scale, drawn.max * scale};
+            // Wholly off the screen (a scroller's other entries) is not shown; partly off is cut.
+            if (box.Empty() || box.Intersect(screen).Empty()) continue;
             Shown s{object, PathOf(object), box, NearestWith<engine::Button>(object), nullptr};
-            const glm::vec2 size = box.Size();
+            const glm::vec2 size = box.Intersect(screen).Size();
             if (size.x >= 0.9f * screen.max.x && size.y >= 0.9f * screen.max.y) {
                 shades.push_back(s);
             } else {
@@ -160,6 +168,35 @@ std::vector<std::string> Overlaps(engine::Engine& engine) {
     return found;
 }
 
+// The margin every element keeps from the window's edges: 8 px on a 360 px wide screen, in proportion on
+// any other.
+float MarginOf(const engine::Engine& engine) { return 8.0f * float(engine.screenWidth()) / 360.0f; }
+
+// Every shown element that reaches closer to the window's edge than the margin, or past it. A picture that
+// is no button and spans the whole width (a band of shade, a panel running edge to edge) is exempt; what
+// lies on it is not.
+std::vector<std::string> TooNearTheEdge(engine::Engine& engine) {
+    const float width = float(engine.screenWidth()), height = float(engine.screenHeight());
+    const float margin = MarginOf(engine);
+    // Half a pixel of rounding either way is no fault.
+    const Box inside{glm::vec2(margin - 0.5f), glm::vec2(width, height) - margin + 0.5f};
+    std::vector<std::string> found;
+    for (const Shown& s : ShownElements(engine)) {
+        const bool band = !s.button && !s.object->GetComponent<engine::Text>() && s.box.min.x <= 0.5f &&
+                          s.box.max.x >= width - 0.5f;
+        if (band) continue;
+        if (s.box.min.x >= inside.min.x && s.box.min.y >= inside.min.y && s.box.max.x <= inside.max.x &&
+            s.box.max.y <= inside.max.y)
+            continue;
+        std::ostringstream line;
+        line << s.path << " spans x " << s.box.min.x << " to " << s.box.max.x << ", y " << s.box.min.y
+             << " to " << s.box.max.y << " of a " << width << " x " << height << " screen with a " << margin
+             << " px margin";
+        found.push_back(line.str());
+    }
+    return found;
+}
+
 // Every button label wider than its face allows: a label must leave a quarter of the button's height
 // clear at each end, where the face's rounded ends curve in.
 std::vector<std::string> LabelsWiderThanTheirButtons(engine::Engine& engine) {
@@ -194,7 +231,11 @@ struct WindowShape {
     const char* name;
     int width, height;
 };
-constexpr WindowShape kShapes[] = {{"540x960", 540, 960}, {"1080x1920", 1080, 1920}, {"960x540", 960, 540}};
+// The phones' shapes from the narrowest and tallest on, the size the game is drawn for, and two landscape
+// desktop windows.
+constexpr WindowShape kShapes[] = {{"360x800", 360, 800},     {"360x840", 360, 840}, {"390x844", 390, 844},
+                                   {"412x915", 412, 915},     {"430x932", 430, 932}, {"540x960", 540, 960},
+                                   {"1080x1920", 1080, 1920}, {"960x540", 960, 540}, {"1280x720", 1280, 720}};
 void PrintTo(const WindowShape& shape, std::ostream* out) { *out << shape.name; }
 
 // A profile some way into the game, so the screens show their fuller states.
@@ -224,9 +265,10 @@ protected:
         engine.RunFor(settleSeconds);
     }
 
-    void ExpectNoOverlaps(const std::string& view) { ExpectNoOverlaps(engine, view); }
-    static void ExpectNoOverlaps(engine::Engine& on, const std::string& view) {
+    void ExpectLaidOut(const std::string& view) { ExpectLaidOut(engine, view); }
+    static void ExpectLaidOut(engine::Engine& on, const std::string& view) {
         for (const std::string& overlap : Overlaps(on)) ADD_FAILURE() << view << ": " << overlap;
+        for (const std::string& edge : TooNearTheEdge(on)) ADD_FAILURE() << view << ": " << edge;
         for (const std::string& label : LabelsWiderThanTheirButtons(on))
             ADD_FAILURE() << view << ": " << label;
     }
@@ -236,31 +278,62 @@ protected:
 
 }  // namespace
 
-TEST_P(ScreenLayout, TheMainMenusViewsOverlapNowhere) {
+TEST_P(ScreenLayout, TheMainMenusViewsFitAndOverlapNowhere) {
     Open("mainmenu");
     auto* menu = GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
-    ExpectNoOverlaps("main menu");
+    ExpectLaidOut("main menu");
     menu->ShowStatistics();
     engine.RunFor(0.5);
-    ExpectNoOverlaps("statistics");
+    ExpectLaidOut("statistics");
     menu->CloseStatistics();
     menu->ShowWorldSelectionCanvas();
     engine.RunFor(0.5);
-    ExpectNoOverlaps("world selection");
+    ExpectLaidOut("world selection");
+    // The profile has not beaten world 1's boss: world 2 shows locked, with its reason.
+    menu->NextBoss();
+    engine.RunFor(0.5);
+    ExpectLaidOut("locked world");
 }
 
-TEST_P(ScreenLayout, TheLevelSelectionOverlapsNowhere) {
+TEST_P(ScreenLayout, TheMainMenusSaveWarningFitsUnderTheTagline) {
+    // A save that cannot be written, with the longest kind of reason a browser gives.
+    const testing_support::TempDir folder;
+    const std::filesystem::path path = folder / "prefs.sqlite3";
+    {
+        engine::PrefsStore store(path);
+        store.SetInt("Money", 1);
+        ASSERT_TRUE(store.Save());
+    }
+    engine::EngineOptions options = HeadlessOptions();
+    options.prefsPath = path;
+    options.prefsReadOnly = true;
+    options.prefsReadOnlyReason = "this browser keeps no storage for pages opened in a private window";
+    engine::Engine menu(options);
+    menu.SetWindowSize(GetParam().width, GetParam().height);
+    content::RegisterAll(menu);
+    ASSERT_TRUE(content::OpenFirstScene(menu, "mainmenu"));
+    menu.RunFor(1.0);
+    ASSERT_NE(GameObject::Find("SaveWarning"), nullptr);
+    ExpectLaidOut(menu, "main menu with its save warning");
+}
+
+TEST_P(ScreenLayout, TheLevelSelectionFitsAndOverlapsNowhere) {
     engine::PlayerPrefs::SetInt("CurrentWorld", 1);
     engine::PlayerPrefs::SetInt("CurrentLevel", 3);
     engine::PlayerPrefs::SetInt("UnlockedLevels", 5);
     Open("levelselectionworld1", 3.0);
-    ExpectNoOverlaps("level selection");
+    ExpectLaidOut("level selection");
 }
 
-TEST_P(ScreenLayout, TheUpgradeScreensFourViewsOverlapNowhere) {
+TEST_P(ScreenLayout, TheUpgradeScreensFourViewsFitAndOverlapNowhere) {
     Open("upgradescreen", 2.5);
     auto* screen = GameObject::Find("UpgradeScreen")->GetComponent<game::UpgradeScreen>();
-    ExpectNoOverlaps("upgrade screen, ship");
+    ExpectLaidOut("upgrade screen, ship");
+    // The laser's next level (900) is out of reach: the refusal says what is missing beside the price.
+    screen->laserUpgradeController->TryBuy();
+    engine.RunFrames(2);
+    ASSERT_TRUE(GameObject::Find("ShortfallText"));
+    ExpectLaidOut("upgrade screen, a refused BUY");
     const std::pair<const char*, void (game::UpgradeScreen::*)()> views[] = {
         {"upgrade screen, tiles", &game::UpgradeScreen::ShowGridUpgrades},
         {"upgrade screen, slot 1", &game::UpgradeScreen::ShowSlot1},
@@ -269,19 +342,21 @@ TEST_P(ScreenLayout, TheUpgradeScreensFourViewsOverlapNowhere) {
     for (const auto& [view, show] : views) {
         (screen->*show)();
         engine.RunFor(1.5);
-        ExpectNoOverlaps(view);
+        ExpectLaidOut(view);
     }
 }
 
-TEST_P(ScreenLayout, TheBattlesHudOverlapsNowhere) {
+TEST_P(ScreenLayout, TheBattlesHudAndLegendFitAndOverlapNowhere) {
     engine::Engine battle(BattleOptions(BattleLaunch(1)));
     battle.SetWindowSize(GetParam().width, GetParam().height);
     ASSERT_TRUE(OpenBattle(battle));
     ASSERT_TRUE(RunUntil(battle, BoardReady, 10.0));
-    ExpectNoOverlaps(battle, "battle");
+    // A new profile's first battle: the legend under the board shows.
+    ASSERT_NE(GameObject::Find("TileLegend"), nullptr);
+    ExpectLaidOut(battle, "battle");
 }
 
-TEST_P(ScreenLayout, TheBattlesPanelsOverlapNowhereAndHideTheHud) {
+TEST_P(ScreenLayout, TheBattlesPanelsFitOverlapNowhereAndHideTheHud) {
     auto open = [&](engine::Engine& battle) {
         battle.SetWindowSize(GetParam().width, GetParam().height);
         ASSERT_TRUE(OpenBattle(battle));
@@ -294,7 +369,7 @@ TEST_P(ScreenLayout, TheBattlesPanelsOverlapNowhereAndHideTheHud) {
         auto* pause = GameObject::Find("Pause")->GetComponent<game::PauseScript>();
         pause->Pause();
         battle.RunFrames(2);
-        ExpectNoOverlaps(battle, "pause");
+        ExpectLaidOut(battle, "pause");
         EXPECT_FALSE(HudShows(battle, game)) << "pause";
         pause->Resume();
         battle.RunFrames(2);
@@ -305,7 +380,7 @@ TEST_P(ScreenLayout, TheBattlesPanelsOverlapNowhereAndHideTheHud) {
         ASSERT_TRUE(RunUntil(
             battle, [&] { return testing_support::Shown(game.GameOverCanvas); }, 10.0));
         battle.RunFrames(2);
-        ExpectNoOverlaps(battle, "game over");
+        ExpectLaidOut(battle, "game over");
         EXPECT_FALSE(HudShows(battle, game)) << "game over";
         game.Rebirth();
         battle.RunFrames(2);
@@ -321,7 +396,7 @@ TEST_P(ScreenLayout, TheBattlesPanelsOverlapNowhereAndHideTheHud) {
     ASSERT_TRUE(RunUntil(
         battle, [&] { return win->MessageTyped(); }, 20.0));
     ASSERT_NE(win->winString.find("Boss"), std::string::npos);
-    ExpectNoOverlaps(battle, "win popup");
+    ExpectLaidOut(battle, "win popup");
     EXPECT_FALSE(HudShows(battle, game)) << "win popup";
 }
 
@@ -359,4 +434,35 @@ TEST(ScreenLayoutCheck, FindsALabelWiderThanItsButton) {
     const std::vector<std::string> found = LabelsWiderThanTheirButtons(engine);
     ASSERT_EQ(found.size(), 1u) << ::testing::PrintToString(found);
     EXPECT_NE(found[0].find("TooLong"), std::string::npos) << found[0];
+}
+
+// The edge check itself: on a phone, a button hanging past the side and a label a few pixels from it are
+// found; a band of shade across the whole width is not, though the label on it is.
+TEST(ScreenLayoutCheck, FindsWhatComesTooNearTheEdgeButNotABandAcrossIt) {
+    engine::Engine engine(HeadlessOptions());
+    engine.SetWindowSize(360, 800);
+    engine.RegisterScene("edges", [] {
+        GameObject* canvas = content::ui::MakeCanvas("Canvas");
+        content::ui::MakeButton(canvas, "Inside", {{0.5f, 0.5f}, {0.0f, 300.0f}, {600.0f, 120.0f}}, "OK",
+                                content::ui::ButtonStyle::Secondary, [] {});
+        content::ui::MakeButton(canvas, "PastTheSide", {{1.0f, 0.5f}, {-100.0f, 0.0f}, {300.0f, 120.0f}},
+                                "GO", content::ui::ButtonStyle::Primary, [] {});
+        engine::Image* band = content::ui::MakeImage(
+            canvas, "Band", {{0.5f, 0.0f}, {0.0f, 200.0f}, {1400.0f, 160.0f}}, content::ui::palette::kPanel);
+        // The canvas is 966 px wide: the label lies some 7 screen px from the left edge.
+        content::ui::MakeText(band->gameObject(), "NearTheSide",
+                              {{0.5f, 0.5f}, {-453.0f, 0.0f}, {40.0f, 40.0f}}, "A", 40,
+                              content::ui::palette::kText);
+    });
+    ASSERT_TRUE(engine.LoadSceneNow("edges"));
+    engine.RunFrames(2);
+    const std::vector<std::string> found = TooNearTheEdge(engine);
+    auto reported = [&](const std::string& name) {
+        return std::any_of(found.begin(), found.end(),
+                           [&](const std::string& line) { return line.find(name) != std::string::npos; });
+    };
+    EXPECT_TRUE(reported("Canvas/PastTheSide ")) << ::testing::PrintToString(found);
+    EXPECT_TRUE(reported("Band/NearTheSide")) << ::testing::PrintToString(found);
+    EXPECT_FALSE(reported("Inside")) << ::testing::PrintToString(found);
+    EXPECT_FALSE(reported("Canvas/Band ")) << ::testing::PrintToString(found);
 }

@@ -1,9 +1,11 @@
-// Every label of every screen, shown or waiting in a hidden view or panel, at the phone size the game is
-// laid out for (540 x 960): none is drawn smaller than 12 pixels, so it reads at arm's length.
+// Every label of every screen, shown or waiting in a hidden view or panel, on the narrowest phone the game
+// meets (360 x 800, where a canvas pixel is smallest), on a common one (412 x 915) and at the size the game
+// is laid out for (540 x 960): none is drawn smaller than 12 pixels, so it reads at arm's length.
 
 #include <cmath>
 #include <string>
 
+#include <glm/glm.hpp>
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
@@ -57,21 +59,26 @@ int ExpectLegibleLabels(engine::Engine& engine, const std::string& screen) {
 }  // namespace
 
 TEST(TextSize, NoLabelOfAnyScreenIsSmallerThanTwelvePixelsOnAPhone) {
-    for (const char* scene : {"mainmenu", "levelselectionworld1", "upgradescreen"}) {
-        SCOPED_TRACE(scene);
-        engine::Engine engine(HeadlessOptions());
-        engine.SetScreenSize(540, 960);
-        content::RegisterAll(engine);
-        ASSERT_TRUE(content::OpenFirstScene(engine, scene));
-        engine.RunFor(1.0);
-        EXPECT_GT(ExpectLegibleLabels(engine, scene), 5);
+    for (const glm::ivec2 size : {glm::ivec2(360, 800), glm::ivec2(412, 915), glm::ivec2(540, 960)}) {
+        const std::string shape = std::to_string(size.x) + "x" + std::to_string(size.y);
+        SCOPED_TRACE(shape);
+        for (const char* scene : {"mainmenu", "levelselectionworld1", "upgradescreen"}) {
+            SCOPED_TRACE(scene);
+            engine::Engine engine(HeadlessOptions());
+            engine.SetScreenSize(size.x, size.y);
+            content::RegisterAll(engine);
+            ASSERT_TRUE(content::OpenFirstScene(engine, scene));
+            engine.RunFor(1.0);
+            EXPECT_GT(ExpectLegibleLabels(engine, shape + " " + scene), 5);
+        }
+        // The battle's HUD with its pause, victory and game-over panels, built hidden from the start, and
+        // the first battle's legend.
+        engine::Engine battle(BattleOptions(BattleLaunch(1)));
+        battle.SetScreenSize(size.x, size.y);
+        ASSERT_TRUE(OpenBattle(battle));
+        ASSERT_TRUE(RunUntil(battle, BoardReady, 10.0));
+        EXPECT_GT(ExpectLegibleLabels(battle, shape + " battle"), 10);
     }
-    // The battle's HUD with its pause, victory and game-over panels, built hidden from the start.
-    engine::Engine battle(BattleOptions(BattleLaunch(1)));
-    battle.SetScreenSize(540, 960);
-    ASSERT_TRUE(OpenBattle(battle));
-    ASSERT_TRUE(RunUntil(battle, BoardReady, 10.0));
-    EXPECT_GT(ExpectLegibleLabels(battle, "battle"), 10);
 }
 
 // The check itself: a caption made a size too small for the phone is reported.

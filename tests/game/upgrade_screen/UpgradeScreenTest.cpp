@@ -1,5 +1,5 @@
-// The upgrade shop: its prices, buying a level with and without enough money, what reaches the disk, the
-// play button, the way back and the departure into the battle.
+// The upgrade shop: its prices, buying a level with and without enough money (and what a refusal tells),
+// what reaches the disk, the play button, the way back and the departure into the battle.
 
 #include <algorithm>
 #include <cctype>
@@ -13,9 +13,13 @@
 #include "engine/core/Log.hpp"
 #include "engine/render/Light.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 
 #include "game/upgrade_screen/UpgradeController.hpp"
 #include "game/upgrade_screen/UpgradeUnitsScript.hpp"
+
+#include "content/scenes/UiKit.hpp"
 
 #include "tests/game/upgrade_screen/UpgradeShop.hpp"
 #include "tests/support/StoredPrefs.hpp"
@@ -214,6 +218,42 @@ TEST_F(UpgradeShop, ALevelZeroRowIsDarkAPurchaseBurstsOnItsLightAndARefusalShake
     EXPECT_EQ(buy->anchoredPosition, rest);
     EXPECT_EQ(Object("UpgradesView/LASERRow/" + std::string(game::UpgradeUnitsScript::kBurstName)), nullptr)
         << "a refusal lights nothing";
+}
+
+TEST_F(UpgradeShop, ARefusedBuySaysHowMuchMoneyIsMissingBesideThePriceForASecondAndAHalf) {
+    Open([](game::PDOScript& start) { start.MONEY = 60; });
+    const std::string shortfall = "UpgradesView/LASERRow/ShortfallText";
+    EXPECT_FALSE(Shown(shortfall)) << "nothing refused yet";
+    Click("UpgradesView/SHIELDRow/BuyButton");
+    EXPECT_FALSE(Shown(shortfall)) << "a purchase has nothing missing";
+
+    // 10 left against the laser's 75.
+    Click("UpgradesView/LASERRow/BuyButton");
+    ASSERT_TRUE(Shown(shortfall));
+    auto* label = Object(shortfall)->GetComponent<engine::Text>();
+    EXPECT_EQ(label->text, "Need $65 more");
+    EXPECT_EQ(label->color, content::ui::palette::kAmber);
+    // On the price's line, its text ending left of the price's.
+    auto* price = Object("UpgradesView/LASERRow/CostText")->GetComponent<engine::Text>();
+    const auto labelRect = engine::RectTransform::Of(label->gameObject())->rect();
+    const auto priceRect = engine::RectTransform::Of(price->gameObject())->rect();
+    EXPECT_LE(labelRect.max.x, priceRect.max.x - price->preferredSize().x);
+    EXPECT_GT(labelRect.max.x, priceRect.max.x - price->preferredSize().x - 40.0f);
+    EXPECT_FLOAT_EQ(labelRect.center().y, priceRect.center().y);
+
+    engine.RunFor(1.3);
+    EXPECT_TRUE(Shown(shortfall));
+    engine.RunFor(0.25);
+    EXPECT_FALSE(Shown(shortfall)) << "gone 1.5 s after the press";
+
+    // A second refusal while it shows keeps it up for a full time from that press.
+    Click("UpgradesView/LASERRow/BuyButton");
+    engine.RunFor(1.0);
+    Click("UpgradesView/LASERRow/BuyButton");
+    engine.RunFor(1.0);
+    EXPECT_TRUE(Shown(shortfall));
+    engine.RunFor(0.5);
+    EXPECT_FALSE(Shown(shortfall));
 }
 
 TEST(UpgradeScreen, ThePlayButtonShowsOnlyForAnOpenLevel) {
