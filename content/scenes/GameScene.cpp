@@ -312,6 +312,7 @@ GameObject* BuildWinPopup(game::TheGame* game) {
     GameObject* canvas = MakeCanvas("WinCanvas", 10);
     engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
+    engine::RectTransform::Of(shade->gameObject())->ignoresSafeArea = true;
     GameObject* panel =
         MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 1320.0f}})->gameObject();
     SpanWidth(panel, kPanelInset);
@@ -346,6 +347,7 @@ GameObject* BuildGameOverScreen(game::RewardedAdScript* ad) {
     auto* screen = canvas->AddComponent<game::GameOverScript>();
     engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
+    engine::RectTransform::Of(shade->gameObject())->ignoresSafeArea = true;
     GameObject* panel =
         MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {940.0f, 1160.0f}})->gameObject();
     SpanWidth(panel, kPanelInset);
@@ -383,6 +385,7 @@ void BuildPause(GameObject* hud, game::TheGame* game) {
     GameObject* canvas = MakeCanvas("PauseCanvas", 20);
     engine::Image* shade = MakeImage(canvas, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
+    engine::RectTransform::Of(shade->gameObject())->ignoresSafeArea = true;
     GameObject* panel =
         MakePanel(canvas, "Panel", {{0.5f, 0.5f}, {0.0f, 40.0f}, {820.0f, 700.0f}})->gameObject();
     SpanWidth(panel, kPanelInset + 60.0f);

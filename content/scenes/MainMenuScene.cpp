@@ -199,6 +199,8 @@ void BuildScene() {
         makeToggle("HintsButton", 2, "HINTS ON", Call(menu, &MainMenuScript::ToggleHints));
 
     GameObject* popup = MakeFullGroup(mainCanvas, "StatisticsPopup");
+    // Its shade dims the whole screen, notch and all; the panel sits in the middle, clear of both.
+    engine::RectTransform::Of(popup)->ignoresSafeArea = true;
     engine::Image* shade = MakeImage(popup, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
     GameObject* panel =

@@ -62,6 +62,8 @@ void BattleFeedback::Awake() {
         rect->anchoredPosition = glm::vec2(0.0f);
         const bool across = kStrips[i].anchorMin.y == kStrips[i].anchorMax.y;
         rect->sizeDelta = across ? glm::vec2(0.0f, kEdgeWidth) : glm::vec2(kEdgeWidth, 0.0f);
+        // The flash runs along the screen's very edges, past a notch or rounded corners.
+        rect->ignoresSafeArea = true;
         auto* image = go->AddComponent<engine::Image>();
         image->raycastTarget = false;
         image->color = kEdgeColor;

@@ -1,5 +1,6 @@
 // A battle on a phone whose screen has a notch and a home indicator: the HUD's labels and buttons move in
-// by the margins the screen covers and still answer where they are drawn.
+// by the margins the screen covers and still answer where they are drawn, and the pause panel's shade
+// still dims the whole screen.
 
 #include <memory>
 
@@ -60,4 +61,9 @@ TEST(NotchedPhone, TheBattleHudMovesInByTheInsetsAndItsButtonsStillAnswer) {
     battle.RunFrames(3);
     EXPECT_TRUE(battle.paused());
     EXPECT_TRUE(Shown(pause->PausePanel));
+    GameObject* shade = GameObject::Find("Shade");
+    ASSERT_NE(shade, nullptr);
+    const auto corners = engine::RectTransform::Of(shade)->worldCorners();
+    EXPECT_EQ(glm::vec2(corners[0]), glm::vec2(0.0f)) << "the shade's lower left";
+    EXPECT_EQ(glm::vec2(corners[2]), glm::vec2(540.0f, 1170.0f)) << "the shade's upper right";
 }
