@@ -9,6 +9,11 @@ endif()
 list(PREPEND CMAKE_FIND_ROOT_PATH "${STARBOARD_WEB_LIBS}")
 list(PREPEND CMAKE_PREFIX_PATH "${STARBOARD_WEB_LIBS}")
 
+# A release build is compiled and linked at -O2 rather than CMake's -O3: its WebAssembly is 50 kB
+# smaller in gzip and as fast in the battle and at start-up. -Os and -Oz make it 70 kB smaller still
+# but double the battle's frame time and start later (scripts/bench-web's figures).
+set(CMAKE_CXX_FLAGS_RELEASE "-O2 -DNDEBUG")
+
 # The option parser's errors and the fleet's one catch need exceptions, which Emscripten turns off by
 # default (a throw would abort); every target of this build gets them.
 add_compile_options(-fexceptions)
