@@ -304,6 +304,7 @@ void BuildScene() {
     menu->Logo = logo;
     menu->MainCanvas = mainCanvas;
     menu->WorldSelectionCanvas = worldCanvas;
+    menu->MenuShip = ship;
     menu->MainButtons = buttons;
     menu->StatisticsPopup = popup;
     menu->BossScroller = scroller;

@@ -127,12 +127,14 @@ void MainMenuScript::ShowWorldSelectionCanvas() {
     updateButtonStates();
     Show(WorldSelectionCanvas, true);
     Show(MainCanvas, false);
+    Show(MenuShip, false);
 }
 
 void MainMenuScript::ShowMainCanvas() {
     playClick();
     Show(WorldSelectionCanvas, false);
     Show(MainCanvas, true);
+    Show(MenuShip, true);
 }
 
 void MainMenuScript::NextBoss() {

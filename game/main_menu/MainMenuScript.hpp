@@ -28,6 +28,9 @@ public:
     engine::Ref<engine::GameObject> Logo;
     engine::Ref<engine::GameObject> MainCanvas;
     engine::Ref<engine::GameObject> WorldSelectionCanvas;
+    // The ship turning behind the main view; the world selection's cards show their own models, and the
+    // ship's wings would reach out under them.
+    engine::Ref<engine::GameObject> MenuShip;
     engine::Ref<engine::GameObject> MainButtons;
     engine::Ref<engine::GameObject> StatisticsPopup;
     engine::Ref<engine::GameObject> BossScroller;

@@ -96,10 +96,11 @@ void FleetLens::LateUpdate() { frame(); }
 bool FleetLens::room(Room& out) const {
     float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
     auto edges = [](const engine::Ref<engine::GameObject>& element, float& low, float& high) {
-        if (!element || !element->activeInHierarchy()) return false;
+        // A hidden HUD (under a panel) still has its place, which is what the room is made of.
+        if (!element) return false;
         low = std::numeric_limits<float>::max();
         high = std::numeric_limits<float>::lowest();
-        for (auto* rect : element->GetComponentsInChildren<engine::RectTransform>()) {
+        for (auto* rect : element->GetComponentsInChildren<engine::RectTransform>(true)) {
             for (const glm::vec3& corner : rect->worldCorners()) {
                 low = std::min(low, corner.y);
                 high = std::max(high, corner.y);

@@ -75,12 +75,14 @@ public:
     std::vector<Sphere> FleetReach() const;
 
     void Start() override;
-    // Follows the screen's shape and the HUD's layout, which may change at any frame.
+    // Follows the screen's shape and the HUD's layout, which may change at any frame (a phone turned
+    // while the battle is paused too).
     void LateUpdate() override;
+    bool RunsWhilePaused() const override { return true; }
 
 private:
     void frame();
-    // The room the HUD leaves; false while part of the HUD is hidden (a panel over it).
+    // The room the HUD leaves, shown or hidden under a panel; false when an element of it is gone.
     bool room(Room& out) const;
 
     glm::vec3 homePosition_{0.0f};

@@ -227,6 +227,13 @@ bool HudShows(engine::Engine& engine, const game::TheGame& game) {
     });
 }
 
+// Whether any part of the first battle's lesson (the legend under the board, the hand) shows.
+bool LessonShows(engine::Engine& engine) {
+    const std::vector<Shown> shown = ShownElements(engine);
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const Shown& s) { return s.path.find("GuideCanvas") != std::string::npos; });
+}
+
 struct WindowShape {
     const char* name;
     int width, height;
@@ -371,9 +378,11 @@ TEST_P(ScreenLayout, TheBattlesPanelsFitOverlapNowhereAndHideTheHud) {
         battle.RunFrames(2);
         ExpectLaidOut(battle, "pause");
         EXPECT_FALSE(HudShows(battle, game)) << "pause";
+        EXPECT_FALSE(LessonShows(battle)) << "the lesson under the pause panel";
         pause->Resume();
         battle.RunFrames(2);
         EXPECT_TRUE(HudShows(battle, game)) << "resumed";
+        EXPECT_TRUE(LessonShows(battle)) << "the lesson, resumed";
 
         // With the advertisement on offer, the screen shows all it can.
         game.Died();
@@ -382,6 +391,7 @@ TEST_P(ScreenLayout, TheBattlesPanelsFitOverlapNowhereAndHideTheHud) {
         battle.RunFrames(2);
         ExpectLaidOut(battle, "game over");
         EXPECT_FALSE(HudShows(battle, game)) << "game over";
+        EXPECT_FALSE(LessonShows(battle)) << "the lesson under the game-over screen";
         game.Rebirth();
         battle.RunFrames(2);
         EXPECT_TRUE(HudShows(battle, game)) << "rebirth";
