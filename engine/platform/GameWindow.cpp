@@ -278,7 +278,10 @@ bool GameWindow::RenewContext(std::string* error) {
     SDL_GLContext fresh = SDL_GL_CreateContext(window_);
     if (!fresh) {
         *error = std::string("Cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        // The old context is still there: the game goes on drawing with it.
         SDL_GL_MakeCurrent(window_, context_);
+        std::string ignored;
+        ContextRestored(&ignored);
         return false;
     }
     SDL_GL_MakeCurrent(window_, fresh);

@@ -69,7 +69,8 @@ engine::GameObject* Rect(engine::Transform* parent, glm::vec2 anchor, glm::vec2 
 // How far two pictures of the same size are apart: the largest difference of any channel.
 int LargestDifference(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
     int largest = 0;
-    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i) largest = std::max(largest, std::abs(a[i] - b[i]));
+    for (size_t i = 0; i < std::min(a.size(), b.size()); ++i)
+        largest = std::max(largest, std::abs(a[i] - b[i]));
     return largest;
 }
 
