@@ -149,7 +149,7 @@ describe('a lost graphics context', () => {
             // little of it changes, against what the loss itself took away.
             const share = changedShare(shown, again, 64);
             const gone = changedShare(shown, dark, 64);
-            assert.ok(share < 0.05 && share < gone / 4,
+            assert.ok(share < 0.01 && share < gone / 4,
                       `${(share * 100).toFixed(1)}% of the menu changed across the loss ` +
                       `(${(gone * 100).toFixed(1)}% while lost)`);
             assert.ok(profile !== null, 'no profile on the save folder');
