@@ -169,7 +169,7 @@ export function colourSpread(png) {
 }
 
 // Enough PNG for a screenshot: 8-bit RGB or RGBA, not interlaced.
-function decodePng(png) {
+export function decodePng(png) {
     let offset = 8;
     let width = 0;
     let height = 0;

@@ -30,6 +30,30 @@ mergeInto(LibraryManager.library, {
     });
   },
 
+  // A lost context that stays away this long (milliseconds) gets the page's message with its reload
+  // button; the page's Module.starboardGraphicsLost(true) shows it, (false) takes it away.
+  $starboardGraphics: { timer: 0, delay: 5000 },
+
+  starboard_graphics_lost__deps: ["$starboardGraphics"],
+  starboard_graphics_lost: function () {
+    clearTimeout(starboardGraphics.timer);
+    starboardGraphics.timer = setTimeout(function () {
+      console.log("The graphics context stayed lost: offering to reload");
+      if (typeof Module.starboardGraphicsLost === "function") Module.starboardGraphicsLost(true);
+    }, starboardGraphics.delay);
+  },
+
+  // Emscripten turns the context's extensions on once, when it makes it; a restored context has none.
+  starboard_graphics_restored__deps: ["$starboardGraphics", "$GL"],
+  starboard_graphics_restored: function () {
+    clearTimeout(starboardGraphics.timer);
+    if (GL.currentContext) {
+      GL.currentContext.initExtensionsDone = false;
+      GL.initExtensions(GL.currentContext);
+    }
+    if (typeof Module.starboardGraphicsLost === "function") Module.starboardGraphicsLost(false);
+  },
+
   starboard_page_width__deps: ["$autoResumeAudioContext", "$dynCall"],
   starboard_page_width: function () {
     return window.innerWidth;
