@@ -76,8 +76,8 @@ inline void Square(const char* name, glm::vec3 at, float size, glm::vec4 colour,
 // Plays the registered scene for three fixed frames in a width x height window and gives what the last one
 // showed; a failure to open the window or the scene is reported and gives nothing. The window is closed
 // again; the scene's objects stay for the test to ask.
-inline std::shared_ptr<ScreenPicture> PlayInWindow(engine::Engine& engine, const std::string& scene, int width,
-                                                   int height) {
+inline std::shared_ptr<ScreenPicture> PlayInWindow(engine::Engine& engine, const std::string& scene,
+                                                   int width, int height) {
     engine::WindowOptions options;
     options.width = width;
     options.height = height;
