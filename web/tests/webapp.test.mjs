@@ -136,6 +136,18 @@ describe('web app', () => {
                 await session.page.reload();
                 await session.waitForLine(kMenuFrame, 60000, session.lines.length - 1);
                 assert.equal(await session.read(() => Boolean(navigator.serviceWorker.controller)), true);
+
+                // The cache holds the build and nothing else; a file of the folder that is not the
+                // build's goes to the network each time and is never kept.
+                fs.writeFileSync(path.join(site.folder, 'notes.txt'), 'not the game');
+                const kept = await session.read(`async () => {
+                    for (let i = 0; i < 2; i++) await (await fetch('notes.txt')).text();
+                    const cache = await caches.open(${JSON.stringify(cacheName(site.folder, site.url))});
+                    return (await cache.keys()).map((request) => new URL(request.url).pathname).sort();
+                }`);
+                const expected = buildFiles(site.folder).map((file) => (file === 'index.html' ? '/' : `/${file}`));
+                assert.deepEqual(kept, expected.sort());
+                assert.equal(site.responses.filter((r) => r.path === '/notes.txt').length, 2);
                 const client = await session.page.createCDPSession();
                 const {installabilityErrors} = await client.send('Page.getInstallabilityErrors');
                 assert.deepEqual(installabilityErrors, []);
