@@ -1,5 +1,5 @@
 // What scripts/build-web does to a finished web build: names the build by the hash of its files and
-// writes that and the file list into its service worker (sw.js, from web/sw.js), then writes a gzip
+// writes that, the file list and each file's SHA-256 into its service worker (sw.js, from web/sw.js), then writes a gzip
 // and a brotli copy beside each file that compresses (web/serve.mjs sends them to a browser that accepts
 // them; a static host can be told to).
 //     node web/pack.mjs FOLDER
@@ -30,14 +30,16 @@ export function buildFiles(folder) {
     return files.sort();
 }
 
-// A short hash over every file's name and content: any change to the build changes it.
-export function buildHash(folder, files) {
+// Each file's SHA-256, and a short hash over every file's name and SHA-256: any change to the build
+// changes it.
+export function buildSums(folder, files) {
     const hash = crypto.createHash('sha256');
+    const sha256 = {};
     for (const file of files) {
-        hash.update(file + '\0');
-        hash.update(crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest());
+        sha256[file] = crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest('hex');
+        hash.update(`${file}\0${sha256[file]}\0`);
     }
-    return hash.digest('hex').slice(0, 16);
+    return {hash: hash.digest('hex').slice(0, 16), sha256};
 }
 
 function writeCopies(folder, file) {
@@ -61,11 +63,11 @@ function writeCopies(folder, file) {
 
 export function pack(folder) {
     const files = buildFiles(folder);
-    const hash = buildHash(folder, files);
+    const {hash, sha256} = buildSums(folder, files);
     const template = fs.readFileSync(path.join(here, kWorker), 'utf8');
     const marker = /\/\* BUILD \*\/ [^\n]*;/;
     if (!marker.test(template)) throw new Error(`pack: no build marker in ${path.join(here, kWorker)}`);
-    const worker = template.replace(marker, () => `/* BUILD */ ${JSON.stringify({hash, files})};`);
+    const worker = template.replace(marker, () => `/* BUILD */ ${JSON.stringify({hash, files, sha256})};`);
     fs.writeFileSync(path.join(folder, kWorker), worker);
 
     // Copies of files that are gone would be served for nothing: they go first.

@@ -1,6 +1,7 @@
-// Packing a web build: the worker learns the build's hash and files, any changed file changes the hash,
+// Packing a web build: the worker learns the build's hash, its files and their SHA-256, any changed file changes the hash,
 // and each file that compresses gets its gzip and brotli copies (the old ones of a gone file go).
 import assert from 'node:assert/strict';
+import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -26,7 +27,13 @@ test('names the build by its files and writes compressed copies beside them', ()
 
         const first = pack(folder);
         assert.match(first, /^[0-9a-f]{16}$/);
-        assert.deepEqual(packed(folder), {hash: first, files: ['icons/starboard-192.png', 'index.html', 'starboard.wasm']});
+        const build = packed(folder);
+        assert.deepEqual(build.hash, first);
+        assert.deepEqual(build.files, ['icons/starboard-192.png', 'index.html', 'starboard.wasm']);
+        for (const file of build.files) {
+            const sum = crypto.createHash('sha256').update(fs.readFileSync(path.join(folder, file))).digest('hex');
+            assert.equal(build.sha256[file], sum, file);
+        }
         for (const file of ['index.html', 'starboard.wasm', 'sw.js']) {
             const data = fs.readFileSync(path.join(folder, file));
             assert.deepEqual(zlib.gunzipSync(fs.readFileSync(path.join(folder, file + '.gz'))), data, file);

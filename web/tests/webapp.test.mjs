@@ -230,6 +230,24 @@ describe('web app', () => {
         }
     });
 
+    test('a server sending a file of another build gets no cache, and the game plays online', async () => {
+        const site = await serveCopy();
+        // A deploy half done: one file is no longer the one the worker's build lists.
+        fs.appendFileSync(path.join(site.folder, 'starboard.js'), '\n// another build\n');
+        try {
+            await withGame([], async (session) => {
+                await session.page.goto(site.url);
+                await session.waitForLine(kMenuFrame);
+                const warning = await session.waitForLine(/cannot be kept for offline play/, 60000);
+                assert.equal(warning.type, 'warn');
+                assert.deepEqual(await session.read(cacheNames), []);
+                assert.equal(await session.read(() => navigator.serviceWorker.getRegistration().then((r) => Boolean(r?.active))), false);
+            });
+        } finally {
+            await site.close();
+        }
+    });
+
     test('on a plain-http network address the game plays without a worker', async () => {
         const site = await serveCopy();
         try {
