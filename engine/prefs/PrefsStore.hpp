@@ -32,6 +32,8 @@ namespace engine {
 // The engine owns one; game code reaches it through the PlayerPrefs facade.
 class PrefsStore {
 public:
+    using Value = std::variant<int, float>;
+
     // How the file is opened: for writing when the process may write it (and read-only otherwise), or
     // read-only whatever the permissions say (a run that must not touch the player's save, and tests).
     enum class Access { Automatic, ReadOnly };
@@ -79,9 +81,17 @@ public:
     // Whether the file was unreadable at start and was moved aside.
     bool recoveredFromCorruption() const { return recovered_; }
 
-private:
-    using Value = std::variant<int, float>;
+    // Why a store opened read-only holds none of its file's values (no such file, not a store, damaged);
+    // empty when they loaded. Read by whoever opens a file that is not the save (an import).
+    const std::string& loadProblem() const { return loadProblem_; }
 
+    // Writes `values` as a store of their own at `file`, replacing what is there: built beside it and
+    // renamed over it, flushed to disk, in a plain rollback journal so the one file is the whole store (it
+    // travels alone: an export, a backup). False, with `problem` said and `file` untouched, on failure.
+    static bool WriteStore(const std::filesystem::path& file, const std::map<std::string, Value>& values,
+                           std::string& problem);
+
+private:
     // How far opening the file got.
     // How far opening the file got; Foreign: its values are loaded but it holds more than our table.
     enum class OpenResult { Ready, Damaged, Foreign, Failed };
@@ -121,6 +131,7 @@ private:
     std::string blocked_;
     std::string saveFailure_;
     std::string readOnlyReason_;
+    std::string loadProblem_;
     std::function<void()> onSaved_;
 };
 
