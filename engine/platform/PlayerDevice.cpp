@@ -63,8 +63,8 @@ void DesktopDevice::ChooseImport() {
         }
     }
     if (choice.file.empty()) {
-        choice.problem = "no " + std::string(kExportPrefix) + "*" + kExportExtension + " file in " +
-                         folder_.string();
+        choice.problem =
+            "no " + std::string(kExportPrefix) + "*" + kExportExtension + " file in " + folder_.string();
     }
     choice_ = choice;
 }

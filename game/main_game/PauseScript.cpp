@@ -76,7 +76,7 @@ void PauseScript::Pause() {
 void PauseScript::Resume() {
     playClick();
     engine::Engine::Current().SetPaused(false);
-    engine::Engine::Current().device().KeepScreenOn(true);
+    engine::Engine::Current().device().KeepScreenOn(CanPause());
     Show(PausePanel, false);
     Show(PauseButton, CanPause());
     if (theGame) theGame->ShowHud(true);
