@@ -22,18 +22,22 @@ DesktopDevice::DesktopDevice(fs::path saveFile) {
     if (!saveFile.empty()) folder_ = fs::absolute(saveFile).parent_path();
 }
 
-fs::path DesktopDevice::NextExportFile() {
-    if (folder_.empty()) return {};
+std::string PlayerDevice::ExportName(int copy) {
     const std::time_t now = std::time(nullptr);
     std::tm local = {};
     localtime_r(&now, &local);
     char stamp[32] = {};
     std::strftime(stamp, sizeof stamp, "%Y%m%d-%H%M%S", &local);
+    const std::string suffix = copy <= 1 ? "" : "-" + std::to_string(copy);
+    return kExportPrefix + std::string(stamp) + suffix + kExportExtension;
+}
+
+fs::path DesktopDevice::NextExportFile() {
+    if (folder_.empty()) return {};
     // Two exports in the same second keep both: the later one gets a number.
     std::error_code ec;
     for (int n = 1;; ++n) {
-        const std::string suffix = n == 1 ? "" : "-" + std::to_string(n);
-        fs::path file = folder_ / (kExportPrefix + std::string(stamp) + suffix + kExportExtension);
+        fs::path file = folder_ / ExportName(n);
         if (!fs::exists(fs::symlink_status(file, ec))) return file;
     }
 }

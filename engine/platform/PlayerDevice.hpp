@@ -22,6 +22,13 @@ public:
 
     virtual ~PlayerDevice() = default;
 
+    // The names an export takes, starboard-profile-<date>-<time>.sqlite3, and the backup's.
+    static constexpr const char* kExportPrefix = "starboard-profile-";
+    static constexpr const char* kExportExtension = ".sqlite3";
+    static constexpr const char* kBackupName = "profile-backup.sqlite3";
+    // The name of an export made now; `copy` above 1 tells apart two made in the same second.
+    static std::string ExportName(int copy = 1);
+
     // Asks for the screen to stay on (a battle under way) or lets it dim again. Cheap when nothing changes.
     virtual void KeepScreenOn(bool on) = 0;
     // Whether the main menu offers FULL SCREEN: a browser tab on a touch screen that can go full screen.
@@ -65,11 +72,6 @@ public:
 
     // Whether the game last asked for the screen to stay on (for tests).
     bool screenKeptOn() const { return screenOn_; }
-
-    // The names an export takes.
-    static constexpr const char* kExportPrefix = "starboard-profile-";
-    static constexpr const char* kExportExtension = ".sqlite3";
-    static constexpr const char* kBackupName = "profile-backup.sqlite3";
 
 private:
     std::filesystem::path folder_;

@@ -423,7 +423,8 @@ bool PrefsStore::WriteDirtyKeys() {
 }
 
 void PrefsStore::Open(Access how) {
-    if (how == Access::ReadOnly) {
+    inspect_ = how == Access::Inspect;
+    if (how != Access::Automatic) {
         OpenReadOnly(readOnlyReason_.empty() ? "the save is opened read-only" : readOnlyReason_);
         return;
     }
@@ -534,10 +535,12 @@ void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
     readOnly_ = true;
     blocked_ = reason;
     if (!Exists(path_)) {
-        LogWarning(
-            "Preferences: {} cannot be written ({}) and holds no save yet; progress made now is kept in "
-            "memory only",
-            path_.string(), reason);
+        if (!inspect_) {
+            LogWarning(
+                "Preferences: {} cannot be written ({}) and holds no save yet; progress made now is kept in "
+                "memory only",
+                path_.string(), reason);
+        }
         loadProblem_ = "there is no such file";
         return;
     }
@@ -592,6 +595,15 @@ void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
     }
     // Nothing is written later, so the file is not held open.
     CloseDatabase();
+    if (inspect_) {
+        if (result != OpenResult::Ready) {
+            values_.clear();
+            loadProblem_ = problem.empty() ? "it cannot be read" : problem;
+        }
+        LogDebug("Preferences: read {} for inspection ({})", path_.string(),
+                 loadProblem_.empty() ? "readable" : loadProblem_);
+        return;
+    }
     if (result == OpenResult::Ready) {
         LogWarning("Preferences: {} opened read-only ({}); progress made now will not be saved",
                    path_.string(), reason);

@@ -36,7 +36,9 @@ public:
 
     // How the file is opened: for writing when the process may write it (and read-only otherwise), or
     // read-only whatever the permissions say (a run that must not touch the player's save, and tests).
-    enum class Access { Automatic, ReadOnly };
+    // Inspect: read-only, for a file that is not the save (an import); what is wrong with it is the
+    // caller's to tell (loadProblem), so the store says nothing of it.
+    enum class Access { Automatic, ReadOnly, Inspect };
 
     // `readOnlyReason` is what savingBlocked() says of a store opened with Access::ReadOnly ("the save is
     // opened read-only" when empty): the platform's reason, such as another tab of a browser holding it.
@@ -132,6 +134,7 @@ private:
     std::string saveFailure_;
     std::string readOnlyReason_;
     std::string loadProblem_;
+    bool inspect_ = false;
     std::function<void()> onSaved_;
 };
 

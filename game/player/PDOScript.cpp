@@ -10,6 +10,8 @@
 #include <string>
 #include <variant>
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
@@ -166,13 +168,13 @@ bool PDOScript::ExportTo(const std::filesystem::path& file, std::string& problem
         engine::LogWarning("The profile could not be written to {}: {}", file.string(), problem);
         return false;
     }
-    engine::Log("Profile written to {}", file.string());
+    engine::Log("Profile written to {} ({})", file.string(), Summary());
     return true;
 }
 
 bool PDOScript::ImportFrom(const std::filesystem::path& file, const std::filesystem::path& backup,
                            std::string& problem) {
-    const engine::PrefsStore imported(file, engine::PrefsStore::Access::ReadOnly, "an imported profile");
+    const engine::PrefsStore imported(file, engine::PrefsStore::Access::Inspect);
     if (!imported.loadProblem().empty()) {
         problem = "it is damaged or not a save file";
         engine::LogWarning("Import refused: {} ({})", file.string(), imported.loadProblem());
@@ -193,6 +195,7 @@ bool PDOScript::ImportFrom(const std::filesystem::path& file, const std::filesys
         problem = "the current profile could not be backed up first";
         return false;
     }
+    const std::string before = Summary();
     // The file is the whole profile: what it lacks is a new player's, not what this one had.
     const PDOScript newPlayer;
     for (const PersistedField& entry : kPersistedFields) {
@@ -203,9 +206,15 @@ bool PDOScript::ImportFrom(const std::filesystem::path& file, const std::filesys
             },
             entry.field);
     }
-    engine::Log("Profile imported from {}; the one before kept as {}", file.string(), backup.string());
+    engine::Log("Profile imported from {} ({}); the one before ({}) kept as {}", file.string(), Summary(),
+                before, backup.string());
     SaveData();
     return true;
+}
+
+std::string PDOScript::Summary() const {
+    return fmt::format("{} levels open, {} money, {} enemies destroyed, {} seconds in game", UNLOCKED_LEVELS,
+                       MONEY, enemiesNeutralized, totalTimeSpentInGame);
 }
 
 WeaponType PDOScript::GetWeaponTypeByID(int weaponTypeId) {

@@ -97,6 +97,9 @@ public:
     bool ImportFrom(const std::filesystem::path& file, const std::filesystem::path& backup,
                     std::string& problem);
 
+    // The profile in a few words for the log: levels open, money, enemies destroyed, seconds in game.
+    std::string Summary() const;
+
     // The weapon a slot's weapon ID stands for: 0 missile, 1 plasma beam, 2 orange beam, 3 turret, any
     // other ID the missile.
     static WeaponType GetWeaponTypeByID(int weaponTypeId);

@@ -57,7 +57,8 @@ struct MenuOnASave {
 std::vector<fs::path> Exports(const fs::path& folder) {
     std::vector<fs::path> found;
     for (const auto& entry : fs::directory_iterator(folder)) {
-        if (entry.path().filename().string().rfind("starboard-profile-", 0) == 0) found.push_back(entry.path());
+        if (entry.path().filename().string().rfind("starboard-profile-", 0) == 0)
+            found.push_back(entry.path());
     }
     return found;
 }
@@ -174,7 +175,8 @@ TEST(ProfileBackup, AFileThatIsNotAProfileOfOursIsRefusedAndChangesNothing) {
          damaged},
         {"a store without the export's key",
          [](const fs::path& f) {
-             Exec(f, (std::string(kProfileTable) + "INSERT INTO prefs VALUES('Money','int',999999);").c_str());
+             Exec(f,
+                  (std::string(kProfileTable) + "INSERT INTO prefs VALUES('Money','int',999999);").c_str());
          },
          "it is not a Starboard profile"},
         {"a newer game's export",
@@ -196,8 +198,8 @@ TEST(ProfileBackup, AFileThatIsNotAProfileOfOursIsRefusedAndChangesNothing) {
         c.write(file);
 
         run.menu->ImportProfile();
-        EXPECT_EQ(run.status(),
-                  "starboard-profile-20270101-120000.sqlite3 was not imported: " + c.reason + ". Nothing changed.");
+        EXPECT_EQ(run.status(), "starboard-profile-20270101-120000.sqlite3 was not imported: " + c.reason +
+                                    ". Nothing changed.");
         EXPECT_EQ(run.profile->MONEY, 77);
         EXPECT_FALSE(fs::exists(dir / "profile-backup.sqlite3"));
         run.engine.reset();
@@ -209,7 +211,8 @@ TEST(ProfileBackup, ImportTakesTheNewestExportInTheSaveFolderAndSaysWhenThereIsN
     testing_support::TempDir dir;
     MenuOnASave run(dir / "prefs.sqlite3");
     run.menu->ImportProfile();
-    EXPECT_EQ(run.status(), "Nothing to import: no starboard-profile-*.sqlite3 file in " + dir.path().string());
+    EXPECT_EQ(run.status(),
+              "Nothing to import: no starboard-profile-*.sqlite3 file in " + dir.path().string());
 
     std::string problem;
     run.profile->MONEY = 100;
@@ -217,8 +220,9 @@ TEST(ProfileBackup, ImportTakesTheNewestExportInTheSaveFolderAndSaysWhenThereIsN
     run.profile->MONEY = 200;
     ASSERT_TRUE(run.profile->ExportTo(dir / "starboard-profile-a-newer.sqlite3", problem));
     // The one written last wins, whatever the names say.
-    fs::last_write_time(dir / "starboard-profile-b-older.sqlite3",
-                        fs::last_write_time(dir / "starboard-profile-a-newer.sqlite3") - std::chrono::hours(1));
+    fs::last_write_time(
+        dir / "starboard-profile-b-older.sqlite3",
+        fs::last_write_time(dir / "starboard-profile-a-newer.sqlite3") - std::chrono::hours(1));
     run.profile->MONEY = 1;
     run.menu->ImportProfile();
     EXPECT_EQ(run.profile->MONEY, 200) << run.status();
