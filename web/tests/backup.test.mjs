@@ -71,11 +71,16 @@ describe('the profile\'s backup', () => {
             await withBrowser(async (session, run) => {
                 const cdp = await run.browser.target().createCDPSession();
                 await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: downloads, eventsEnabled: true});
-                const done = new Promise((resolve) => {
+                const done = new Promise((resolve, reject) => {
+                    const timer = setTimeout(() => reject(new Error('no download completed within 20 s')), 20000);
                     cdp.on('Browser.downloadProgress', (event) => {
-                        if (event.state === 'completed') resolve();
+                        if (event.state !== 'completed') return;
+                        clearTimeout(timer);
+                        resolve();
                     });
                 });
+                // Caught now, so a failure before the wait for it does not leave it unhandled.
+                done.catch(() => {});
                 await openStatistics(session);
                 // Long enough in game that this profile's seconds are not a fresh one's.
                 await pause(4000);
