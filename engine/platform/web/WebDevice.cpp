@@ -32,7 +32,9 @@ bool WebDevice::CanEnterFullScreen() const { return starboard_can_full_screen() 
 
 void WebDevice::EnterFullScreen() { starboard_enter_full_screen(); }
 
-std::filesystem::path WebDevice::NextExportFile() { return std::filesystem::path(kExportFolder) / ExportName(); }
+std::filesystem::path WebDevice::NextExportFile() {
+    return std::filesystem::path(kExportFolder) / ExportName();
+}
 
 std::string WebDevice::DeliverExport(const std::filesystem::path& file) {
     const std::string name = file.filename().string();
