@@ -82,8 +82,9 @@ describe('the profile\'s backup', () => {
                 // Caught now, so a failure before the wait for it does not leave it unhandled.
                 done.catch(() => {});
                 await openStatistics(session);
-                // Long enough in game that this profile's seconds are not a fresh one's.
-                await pause(4000);
+                // Long enough in game that this profile's seconds are well past a fresh one's at its import
+                // (a few seconds after its page opened): the two summaries differ.
+                await pause(8000);
                 const before = session.lines.length;
                 await tapUi(session, 'ExportButton');
                 const [, name, summary] = await lineAfter(session, kExported, before);
