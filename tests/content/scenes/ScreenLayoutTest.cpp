@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/platform/PlayerDevice.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
@@ -322,6 +324,27 @@ TEST_P(ScreenLayout, TheMainMenusSaveWarningFitsUnderTheTagline) {
     menu.RunFor(1.0);
     ASSERT_NE(GameObject::Find("SaveWarning"), nullptr);
     ExpectLaidOut(menu, "main menu with its save warning");
+}
+
+// FULL SCREEN as a browser tab on a phone shows it, and the statistics panel's line with the longest text
+// it says: a desktop export's whole path under a long home folder.
+TEST_P(ScreenLayout, TheMainMenusFullScreenButtonAndTheBackupLineFit) {
+    struct TouchTab : engine::DesktopDevice {
+        TouchTab() : DesktopDevice({}) {}
+        bool CanEnterFullScreen() const override { return true; }
+    };
+    engine.SetDevice(std::make_shared<TouchTab>());
+    Open("mainmenu");
+    ASSERT_NE(GameObject::Find("FullScreenButton"), nullptr);
+    ExpectLaidOut("main menu with FULL SCREEN");
+    auto* menu = GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
+    menu->ShowStatistics();
+    menu->BackupStatus->text =
+        "Exported to /home/a-rather-long-user-name/.local/share/Starboard/Starboard/"
+        "starboard-profile-20270103-191000-2.sqlite3";
+    menu->BackupStatus->gameObject()->SetActive(true);
+    engine.RunFor(0.5);
+    ExpectLaidOut("statistics with the backup line");
 }
 
 TEST_P(ScreenLayout, TheLevelSelectionFitsAndOverlapsNowhere) {
