@@ -25,6 +25,7 @@
 #include "engine/ui/Text.hpp"
 #if defined(__EMSCRIPTEN__)
 #include "engine/platform/web/BrowserPage.hpp"
+#include "engine/platform/web/WebDevice.hpp"
 #endif
 
 #include "content/Content.hpp"
@@ -298,6 +299,7 @@ int RunInBrowser(const Options& options) {
         [engine] { engine->RaiseApplicationEvent(engine::ApplicationEvent::EnteringBackground); });
     // Every save is copied out to the browser's storage: a closed tab keeps what the last copy wrote.
     if (engine->prefs().writable()) engine->prefs().SetOnSaved(engine::browser::SyncSaveFolder);
+    engine->SetDevice(std::make_shared<engine::browser::WebDevice>(engine->prefs().writable()));
     InstallAnalytics(*engine);
     InstallAds(*engine, options);
     engine->AddFrameService(std::make_shared<StartupTimer>(options.reportFrameTime));

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.hpp"
 
+#include "content/scenes/AppIconScene.hpp"
 #include "content/scenes/GameScene.hpp"
 #include "content/scenes/LevelSelectionScene.hpp"
 #include "content/scenes/MainMenuScene.hpp"
@@ -33,6 +34,7 @@ void RegisterAll(engine::Engine& engine) {
     RegisterPopupTemplates(engine);
     RegisterRenderTestScene(engine);
     RegisterModelGalleryScene(engine);
+    RegisterAppIconScenes(engine);
 }
 
 }  // namespace content

@@ -509,7 +509,8 @@ GameObject* BuildTileLegend(GameObject* canvas) {
     return legend;
 }
 
-void BuildGuide() {
+// The lesson's canvas, which the battle hides with the HUD under its panels.
+engine::Canvas* BuildGuide() {
     GameObject* canvas = MakeCanvas("GuideCanvas", 2);
     auto* guide = GameObject::Create("FirstBattleGuide")->AddComponent<game::FirstBattleGuide>();
     guide->Legend = BuildTileLegend(canvas);
@@ -519,6 +520,7 @@ void BuildGuide() {
     tap->raycastTarget = false;
     guide->TapLabel = tap->gameObject();
     GameObject::Create("MoveHint")->AddComponent<game::MoveHint>();
+    return canvas->GetComponent<engine::Canvas>();
 }
 
 // The fleet fills the room between the HUD's top row and the bars across the middle, at any screen shape.
@@ -631,7 +633,7 @@ void BuildScene() {
     const auto& settings = engine::Engine::Current().options().settings;
     if (settings.count("autoplay")) GameObject::Create("AutoPlayer")->AddComponent<game::AutoPlayer>();
     // The autoplayer needs no lesson.
-    if (!settings.count("autoplay")) BuildGuide();
+    if (!settings.count("autoplay")) game->HudCanvases.push_back(BuildGuide());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <tuple>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
@@ -203,24 +204,50 @@ void BuildScene() {
     engine::RectTransform::Of(popup)->ignoresSafeArea = true;
     engine::Image* shade = MakeImage(popup, "Shade", {}, palette::kShade);
     engine::RectTransform::Of(shade->gameObject())->Stretch();
+    // Top to bottom: the title, the figures, the line saying what EXPORT or IMPORT did, those two buttons
+    // and CLOSE.
     GameObject* panel =
-        MakePanel(popup, "Panel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 980.0f}})->gameObject();
+        MakePanel(popup, "Panel", {{0.5f, 0.5f}, {0.0f, 0.0f}, {900.0f, 1300.0f}})->gameObject();
     SpanWidth(panel);
     MakeText(panel, "Title", {{0.5f, 1.0f}, {0.0f, -110.0f}, {800.0f, 100.0f}}, "STATISTICS", 66,
              palette::kAccent, engine::TextAnchor::MiddleCenter, true);
     MakeImage(panel, "Rule", {{0.5f, 1.0f}, {0.0f, -175.0f}, {300.0f, 4.0f}}, palette::kAccent, 2.0f)
         ->raycastTarget = false;
     engine::Text* captions =
-        MakeText(panel, "CaptionsText", {{0.5f, 0.5f}, {-120.0f, 30.0f}, {560.0f, 480.0f}},
+        MakeText(panel, "CaptionsText", {{0.5f, 1.0f}, {-120.0f, -460.0f}, {560.0f, 480.0f}},
                  "Money collected\nEnemies destroyed\nSeconds in game\n\nExperience", 46, palette::kTextDim,
                  engine::TextAnchor::MiddleLeft);
     captions->lineSpacing = 1.35f;
-    engine::Text* values = MakeText(panel, "ValuesText", {{0.5f, 0.5f}, {250.0f, 30.0f}, {260.0f, 480.0f}},
+    engine::Text* values = MakeText(panel, "ValuesText", {{0.5f, 1.0f}, {250.0f, -460.0f}, {260.0f, 480.0f}},
                                     "", 46, palette::kText, engine::TextAnchor::MiddleRight, true);
     values->lineSpacing = 1.35f;
     values->wrap = false;
+    // A desktop export's whole path goes on this line: it wraps, inside a word where it must.
+    engine::Text* backupStatus =
+        MakeText(panel, "BackupStatus", {{0.5f, 0.0f}, {0.0f, 485.0f}, {800.0f, 190.0f}}, "",
+                 kSmallestFontSize, palette::kAmber);
+    backupStatus->raycastTarget = false;
+    SpanWidth(backupStatus->gameObject(), 40.0f);
+    for (auto [name, label, column, action] :
+         {std::tuple{"ExportButton", "EXPORT", 0, &MainMenuScript::ExportProfile},
+          std::tuple{"ImportButton", "IMPORT", 1, &MainMenuScript::ImportProfile}}) {
+        engine::Button* button = MakeButton(panel, name, {{0.5f, 0.0f}, {0.0f, 310.0f}, {380.0f, 120.0f}},
+                                            label, ButtonStyle::Secondary, Call(menu, action));
+        PlaceInColumn(button->gameObject(), column, 2, 30.0f, 60.0f);
+    }
     MakeButton(panel, "CloseButton", {{0.5f, 0.0f}, {0.0f, 130.0f}, {420.0f, 120.0f}}, "CLOSE",
                ButtonStyle::Secondary, Call(menu, &MainMenuScript::CloseStatistics));
+
+    // Only a browser tab on a touch screen shows it (the menu asks the device): in the top right corner,
+    // clear of the title.
+    GameObject* fullScreen =
+        MakeButton(mainCanvas, "FullScreenButton",
+                   {{1.0f, 1.0f}, {-kSideInset - 150.0f, -90.0f}, {300.0f, 96.0f}}, "FULL SCREEN",
+                   ButtonStyle::Secondary, Call(menu, &MainMenuScript::EnterFullScreen))
+            ->gameObject();
+    fullScreen->transform()->Find(names::kLabel)->gameObject()->GetComponent<engine::Text>()->fontSize =
+        kSmallestFontSize;
+    fullScreen->SetActive(false);
 
     // --- World selection: the scroller of worlds and its buttons.
     GameObject* worldCanvas = MakeCanvas("WorldSelectionCanvas");
@@ -304,6 +331,7 @@ void BuildScene() {
     menu->Logo = logo;
     menu->MainCanvas = mainCanvas;
     menu->WorldSelectionCanvas = worldCanvas;
+    menu->MenuShip = ship;
     menu->MainButtons = buttons;
     menu->StatisticsPopup = popup;
     menu->BossScroller = scroller;
@@ -311,6 +339,8 @@ void BuildScene() {
     menu->LockedButton = lockedButton->gameObject();
     menu->BossSelection = selection;
     menu->SaveWarning = saveWarning;
+    menu->BackupStatus = backupStatus;
+    menu->FullScreenButton = fullScreen;
 }
 
 }  // namespace

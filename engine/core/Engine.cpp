@@ -11,6 +11,7 @@
 #include "engine/physics/Rigidbody.hpp"
 #include "engine/platform/Ads.hpp"
 #include "engine/platform/Analytics.hpp"
+#include "engine/platform/PlayerDevice.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
 namespace engine {
@@ -71,6 +72,12 @@ void Engine::SetAds(std::shared_ptr<AdsService> ads) {
     // A service replaced later is still stepped, so the answers it owes still arrive.
     ads_ = std::move(ads);
     if (ads_) AddFrameService(ads_);
+}
+
+PlayerDevice& Engine::device() {
+    if (!device_)
+        device_ = std::make_shared<DesktopDevice>(prefs_ ? prefs_->path() : std::filesystem::path());
+    return *device_;
 }
 
 AdsService& Engine::ads() {

@@ -25,6 +25,7 @@ namespace engine {
 
 class AdsService;
 class AnalyticsService;
+class PlayerDevice;
 class AudioBackend;
 class Component;
 class GameObject;
@@ -174,6 +175,10 @@ public:
     // unless the platform installs another.
     void SetAds(std::shared_ptr<AdsService> ads);
     AdsService& ads();
+    // The device beyond the window (the screen kept on, full screen, the profile's files); the desktop's,
+    // by the preference file's folder, unless the platform installs another.
+    void SetDevice(std::shared_ptr<PlayerDevice> device) { device_ = std::move(device); }
+    PlayerDevice& device();
     void AddFrameService(std::shared_ptr<FrameService> service) { services_.push_back(std::move(service)); }
 
     double time() const { return inFixedStep_ ? fixedTime_ : time_; }
@@ -299,6 +304,7 @@ private:
     std::unique_ptr<AudioBackend> audio_;
     std::shared_ptr<AnalyticsService> analytics_;
     std::shared_ptr<AdsService> ads_;
+    std::shared_ptr<PlayerDevice> device_;
     std::vector<std::shared_ptr<FrameService>> services_;
 
     std::vector<Component*> registry_;

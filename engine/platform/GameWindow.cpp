@@ -11,6 +11,7 @@
 #include <SDL.h>
 #if defined(__EMSCRIPTEN__)
 #include <emscripten.h>
+#include <emscripten/html5.h>
 
 #include "engine/platform/web/BrowserPage.hpp"
 #endif
@@ -156,6 +157,23 @@ std::unique_ptr<GameWindow> GameWindow::Open(Engine& engine, const WindowOptions
     }
     window->renderer_ = renderer.get();
     engine.SetRenderer(std::move(renderer));
+#if defined(__EMSCRIPTEN__)
+    // SDL says nothing of a lost WebGL context, so the page's own events are heard here. Answering true
+    // to the loss is what asks the browser to give the context back at all.
+    emscripten_set_webglcontextlost_callback("#canvas", window.get(), true,
+                                             [](int, const void*, void* self) -> EM_BOOL {
+                                                 static_cast<GameWindow*>(self)->ContextLost();
+                                                 return EM_TRUE;
+                                             });
+    emscripten_set_webglcontextrestored_callback(
+        "#canvas", window.get(), true, [](int, const void*, void* self) -> EM_BOOL {
+            std::string problem;
+            if (!static_cast<GameWindow*>(self)->ContextRestored(&problem)) {
+                LogError("The graphics cannot be made again ({}): reload the page", problem);
+            }
+            return EM_TRUE;
+        });
+#endif
     window->RefreshSize();
     const ScreenRect& area = engine.gameArea();
     int samples = 0;
@@ -228,6 +246,51 @@ bool GameWindow::SaveScreenshot(const std::filesystem::path& path, std::string* 
     return WritePng(path, size.x, size.y, GlesRenderer::ReadScreen(size.x, size.y), error);
 }
 
+void GameWindow::ContextLost() {
+    if (contextLost_) return;
+    contextLost_ = true;
+    Log("The graphics context was lost: the game pauses until it is back");
+    // The objects went with the context: deleting them now would only earn errors.
+    renderer_->ContextLost();
+    // A page whose context is gone is most likely one the player left, and it may never come back.
+    engine_.RaiseApplicationEvent(ApplicationEvent::EnteringBackground);
+#if defined(__EMSCRIPTEN__)
+    browser::GraphicsLost();
+#endif
+}
+
+bool GameWindow::ContextRestored(std::string* error) {
+    if (!renderer_->ContextRestored(error)) return false;
+    contextLost_ = false;
+#if defined(__EMSCRIPTEN__)
+    browser::GraphicsRestored();
+#endif
+    Log("The graphics context is back: everything is drawn again");
+    return true;
+}
+
+bool GameWindow::RenewContext(std::string* error) {
+    // The new context takes the window's kind of back buffer, as the old one did.
+    int samples = 0;
+    SDL_GL_GetAttribute(SDL_GL_MULTISAMPLESAMPLES, &samples);
+    ContextLost();
+    RequestContext(samples);
+    SDL_GLContext fresh = SDL_GL_CreateContext(window_);
+    if (!fresh) {
+        *error = std::string("Cannot create an OpenGL ES 3.0 context: ") + SDL_GetError();
+        // The old context is still there: the game goes on drawing with it.
+        SDL_GL_MakeCurrent(window_, context_);
+        std::string ignored;
+        ContextRestored(&ignored);
+        return false;
+    }
+    SDL_GL_MakeCurrent(window_, fresh);
+    SDL_GL_DeleteContext(context_);
+    context_ = fresh;
+    SDL_GL_SetSwapInterval(options_.fps > 0 ? 1 : 0);
+    return ContextRestored(error);
+}
+
 bool GameWindow::PumpEvents(bool* screenshotRequested) {
     SDL_Event event;
     bool open = true;
@@ -269,6 +332,11 @@ bool GameWindow::Step() {
         Log("{}: quitting", open ? "Asked to stop" : "The window closed");
         engine_.RaiseApplicationEvent(ApplicationEvent::Quitting);
         return false;
+    }
+    if (contextLost_) {
+        // Nothing can be drawn: the game waits, paused, for its context to come back.
+        RunWaitingTask();
+        return true;
     }
     const double firstStep = options_.fixedStep ? 1.0 / 60.0 : 1.0 / (options_.fps > 0 ? options_.fps : 60);
     double dt = frames_ == 0 || options_.fixedStep ? firstStep : Seconds(start) - previousStart_;

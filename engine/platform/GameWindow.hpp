@@ -44,8 +44,12 @@ struct WindowOptions {
 // paces. It passes on the screen's safe-area margins and, in a phone's browser held sideways, the wish
 // to be turned upright (Engine::SetSafeAreaInsets, SetPortraitAsked). It tells the engine's ApplicationEvents
 // when the player quits (the window's close, SDL_QUIT, a stop signal), when the app goes to the background
-// and when the window loses focus. F12 saves a new screenshot in the current folder. The window has to go
-// before the engine: it puts the null renderer back while its context still exists.
+// and when the window loses focus. A lost GL context (a phone's browser takes the GPU from a page in the
+// background) is the app going to the background too: the game pauses and saves, no frame runs until the
+// context is back, and then the renderer makes everything again and the game goes on where it was; a
+// page whose context stays away shows a message with a button to reload. F12 saves a new screenshot in
+// the current folder. The window has to go before the engine: it puts the null renderer back while its
+// context still exists.
 class GameWindow {
 public:
     // Opens the window; nullptr with a one-line `error` saying what failed (no display, no GLES 3.0).
@@ -64,6 +68,12 @@ public:
     // Writes what has been drawn this frame (call before the swap).
     bool SaveScreenshot(const std::filesystem::path& path, std::string* error) const;
 
+    // Loses the GL context and makes a new one, as a browser does when it takes the GPU away and gives it
+    // back, through the same steps: the game hears EnteringBackground, the renderer lets go of its objects,
+    // a new context replaces the old one and the renderer makes its objects again in it. False with
+    // `error` set when no new context can be had.
+    bool RenewContext(std::string* error);
+
 private:
     GameWindow(Engine& engine, const WindowOptions& options);
     // Handles the pending events; false when the window should close.
@@ -76,6 +86,10 @@ private:
     // Tells the engine what the screen asks of the layout: the margins it covers and whether the device
     // should be turned upright. A desktop window asks for neither; a phone's browser may ask for both.
     void RefreshScreen();
+    // The context is gone: the game pauses and saves, and frames stop until it is back.
+    void ContextLost();
+    // A context is current again: the renderer makes everything again and frames go on.
+    bool ContextRestored(std::string* error);
 
     Engine& engine_;
     WindowOptions options_;
@@ -84,6 +98,7 @@ private:
     GlesRenderer* renderer_ = nullptr;  // owned by the engine
     SdlInput input_;
     bool videoStarted_ = false;
+    bool contextLost_ = false;
     // The page's count of screen changes last read (browser only); -1 reads it again.
     int screenChanges_ = -1;
     // The loop's own state, kept across Step calls.

@@ -246,6 +246,42 @@ std::optional<fs::path> FreeName(const fs::path& path, const std::string& suffix
     return std::nullopt;
 }
 
+// Builds a store holding `values` at `fresh` (leftovers of an earlier attempt removed first); SQLite's code,
+// with `message` said on failure, when the file is then removed.
+int WriteFresh(const fs::path& fresh, const std::map<std::string, PrefsStore::Value>& values,
+               std::string& message) {
+    std::error_code ec;
+    for (const char* leftover : {"", "-journal", "-wal", "-shm"}) fs::remove(WithSuffix(fresh, leftover), ec);
+    sqlite3* db = nullptr;
+    int work = 0;
+    int rc = OpenHardened(fresh.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db, &work);
+    sqlite3_stmt* insert = nullptr;
+    if (rc == SQLITE_OK) rc = Run(db, "PRAGMA synchronous=FULL");
+    if (rc == SQLITE_OK) rc = Run(db, kCreateTable);
+    if (rc == SQLITE_OK) rc = Run(db, "BEGIN");
+    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kUpsert, -1, &insert, nullptr);
+    for (auto it = values.begin(); rc == SQLITE_OK && it != values.end(); ++it) {
+        sqlite3_bind_text(insert, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
+        if (const int* i = std::get_if<int>(&it->second)) {
+            sqlite3_bind_text(insert, 2, "int", 3, SQLITE_STATIC);
+            sqlite3_bind_int(insert, 3, *i);
+        } else {
+            sqlite3_bind_text(insert, 2, "float", 5, SQLITE_STATIC);
+            sqlite3_bind_double(insert, 3, double(std::get<float>(it->second)));
+        }
+        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
+    if (rc != SQLITE_OK) message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    if (rc != SQLITE_OK) {
+        for (const char* leftover : {"", "-journal"}) fs::remove(WithSuffix(fresh, leftover), ec);
+    }
+    return rc;
+}
+
 // What a failed save means to the player, from SQLite's code.
 std::string SaveFailure(int rc) {
     switch (rc & 0xff) {
@@ -387,7 +423,8 @@ bool PrefsStore::WriteDirtyKeys() {
 }
 
 void PrefsStore::Open(Access how) {
-    if (how == Access::ReadOnly) {
+    inspect_ = how == Access::Inspect;
+    if (how != Access::Automatic) {
         OpenReadOnly(readOnlyReason_.empty() ? "the save is opened read-only" : readOnlyReason_);
         return;
     }
@@ -498,10 +535,13 @@ void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
     readOnly_ = true;
     blocked_ = reason;
     if (!Exists(path_)) {
-        LogWarning(
-            "Preferences: {} cannot be written ({}) and holds no save yet; progress made now is kept in "
-            "memory only",
-            path_.string(), reason);
+        if (!inspect_) {
+            LogWarning(
+                "Preferences: {} cannot be written ({}) and holds no save yet; progress made now is kept in "
+                "memory only",
+                path_.string(), reason);
+        }
+        loadProblem_ = "there is no such file";
         return;
     }
     const bool wal = Exists(WithSuffix(path_, "-wal"));
@@ -555,12 +595,22 @@ void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
     }
     // Nothing is written later, so the file is not held open.
     CloseDatabase();
+    if (inspect_) {
+        if (result != OpenResult::Ready) {
+            values_.clear();
+            loadProblem_ = problem.empty() ? "it cannot be read" : problem;
+        }
+        LogDebug("Preferences: read {} for inspection ({})", path_.string(),
+                 loadProblem_.empty() ? "readable" : loadProblem_);
+        return;
+    }
     if (result == OpenResult::Ready) {
         LogWarning("Preferences: {} opened read-only ({}); progress made now will not be saved",
                    path_.string(), reason);
         return;
     }
     values_.clear();
+    loadProblem_ = problem.empty() ? "it cannot be read" : problem;
     if (result == OpenResult::Damaged) {
         LogError(
             "Preferences: {} is not a readable store ({}); it stays where it is ({}), and progress made "
@@ -690,31 +740,8 @@ bool PrefsStore::RewriteClean(const std::string& problem) {
     // The clean store is built beside the file and renamed over it, so the path holds either the original
     // or the clean store at every moment.
     const fs::path fresh = WithSuffix(path_, kRewriteSuffix);
-    for (const char* leftover : {"", "-journal", "-wal", "-shm"}) fs::remove(WithSuffix(fresh, leftover), ec);
-    sqlite3* db = nullptr;
-    int work = 0;
-    int rc = OpenHardened(fresh.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db, &work);
-    sqlite3_stmt* insert = nullptr;
-    if (rc == SQLITE_OK) rc = Run(db, "PRAGMA synchronous=FULL");
-    if (rc == SQLITE_OK) rc = Run(db, kCreateTable);
-    if (rc == SQLITE_OK) rc = Run(db, "BEGIN");
-    if (rc == SQLITE_OK) rc = sqlite3_prepare_v2(db, kUpsert, -1, &insert, nullptr);
-    for (auto it = values_.begin(); rc == SQLITE_OK && it != values_.end(); ++it) {
-        sqlite3_bind_text(insert, 1, it->first.c_str(), -1, SQLITE_TRANSIENT);
-        if (const int* i = std::get_if<int>(&it->second)) {
-            sqlite3_bind_text(insert, 2, "int", 3, SQLITE_STATIC);
-            sqlite3_bind_int(insert, 3, *i);
-        } else {
-            sqlite3_bind_text(insert, 2, "float", 5, SQLITE_STATIC);
-            sqlite3_bind_double(insert, 3, double(std::get<float>(it->second)));
-        }
-        rc = sqlite3_step(insert) == SQLITE_DONE ? SQLITE_OK : sqlite3_errcode(db);
-        sqlite3_reset(insert);
-    }
-    sqlite3_finalize(insert);
-    if (rc == SQLITE_OK) rc = Run(db, "COMMIT");
-    const std::string message = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    sqlite3_close(db);
+    std::string message;
+    int rc = WriteFresh(fresh, values_, message);
 
     int err = 0;
     if (rc == SQLITE_OK) err = CopyDurably(path_, *kept);
@@ -731,6 +758,27 @@ bool PrefsStore::RewriteClean(const std::string& problem) {
     SyncFolder(path_.parent_path());
     LogWarning("Preferences: {} {}; kept it as {} and rewrote it with its {} value(s)", path_.string(),
                problem, kept->string(), values_.size());
+    return true;
+}
+
+bool PrefsStore::WriteStore(const fs::path& file, const std::map<std::string, Value>& values,
+                            std::string& problem) {
+    const fs::path fresh = WithSuffix(file, kRewriteSuffix);
+    std::string message;
+    if (WriteFresh(fresh, values, message) != SQLITE_OK) {
+        problem = message;
+        return false;
+    }
+    // Files SQLite kept beside the old one belong to it; a journal left there would be replayed into the
+    // new store.
+    std::error_code ec;
+    for (const char* side : kSideSuffixes) fs::remove(WithSuffix(file, side), ec);
+    if (std::rename(fresh.c_str(), file.c_str()) != 0) {
+        problem = std::strerror(errno);
+        fs::remove(fresh, ec);
+        return false;
+    }
+    SyncFolder(file.parent_path());
     return true;
 }
 

@@ -32,9 +32,13 @@ namespace engine {
 // The engine owns one; game code reaches it through the PlayerPrefs facade.
 class PrefsStore {
 public:
+    using Value = std::variant<int, float>;
+
     // How the file is opened: for writing when the process may write it (and read-only otherwise), or
     // read-only whatever the permissions say (a run that must not touch the player's save, and tests).
-    enum class Access { Automatic, ReadOnly };
+    // Inspect: read-only, for a file that is not the save (an import); what is wrong with it is the
+    // caller's to tell (loadProblem), so the store says nothing of it.
+    enum class Access { Automatic, ReadOnly, Inspect };
 
     // `readOnlyReason` is what savingBlocked() says of a store opened with Access::ReadOnly ("the save is
     // opened read-only" when empty): the platform's reason, such as another tab of a browser holding it.
@@ -79,9 +83,17 @@ public:
     // Whether the file was unreadable at start and was moved aside.
     bool recoveredFromCorruption() const { return recovered_; }
 
-private:
-    using Value = std::variant<int, float>;
+    // Why a store opened read-only holds none of its file's values (no such file, not a store, damaged);
+    // empty when they loaded. Read by whoever opens a file that is not the save (an import).
+    const std::string& loadProblem() const { return loadProblem_; }
 
+    // Writes `values` as a store of their own at `file`, replacing what is there: built beside it and
+    // renamed over it, flushed to disk, in a plain rollback journal so the one file is the whole store (it
+    // travels alone: an export, a backup). False, with `problem` said and `file` untouched, on failure.
+    static bool WriteStore(const std::filesystem::path& file, const std::map<std::string, Value>& values,
+                           std::string& problem);
+
+private:
     // How far opening the file got.
     // How far opening the file got; Foreign: its values are loaded but it holds more than our table.
     enum class OpenResult { Ready, Damaged, Foreign, Failed };
@@ -121,6 +133,8 @@ private:
     std::string blocked_;
     std::string saveFailure_;
     std::string readOnlyReason_;
+    std::string loadProblem_;
+    bool inspect_ = false;
     std::function<void()> onSaved_;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/PlayerDevice.hpp"
 
 #include "game/Names.hpp"
 #include "game/audio/AudioHandlerScript.hpp"
@@ -66,6 +67,7 @@ void PauseScript::Pause() {
     engine::Log("Battle paused");
     playClick();
     engine.SetPaused(true);
+    engine.device().KeepScreenOn(false);
     Show(PausePanel, true);
     Show(PauseButton, false);
     theGame->ShowHud(false);
@@ -74,6 +76,7 @@ void PauseScript::Pause() {
 void PauseScript::Resume() {
     playClick();
     engine::Engine::Current().SetPaused(false);
+    engine::Engine::Current().device().KeepScreenOn(CanPause());
     Show(PausePanel, false);
     Show(PauseButton, CanPause());
     if (theGame) theGame->ShowHud(true);

@@ -7,6 +7,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Scene.hpp"
@@ -14,6 +15,7 @@
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider.hpp"
+#include "engine/platform/PlayerDevice.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Text.hpp"
@@ -75,8 +77,15 @@ T* ComponentOf(const char* objectName) {
 
 }  // namespace
 
+namespace {
+// The screen stays on while the player fights (a phone would dim between moves) and may dim once the
+// battle is won, lost, paused or left.
+void KeepScreenOn(bool on) { engine::Engine::Current().device().KeepScreenOn(on); }
+}  // namespace
+
 void TheGame::Start() {
     engine::Log("starting TheGame");
+    KeepScreenOn(true);
     Show(GameOverCanvas, false);
     Show(WinCanvas, false);
     rotationBeforeDeath = transform()->rotation();
@@ -373,6 +382,7 @@ void TheGame::PlayerGotHit(float power, bool noShake) {
 void TheGame::WonRound() {
     if (won_) return;
     won_ = true;
+    KeepScreenOn(false);
     if (dying_) {
         // The boss blew up after the hull broke: the victory replaces the game-over screen.
         dying_ = false;
@@ -438,6 +448,7 @@ void TheGame::Died() {
     // A win stands, whichever comes first.
     if (won_ || dying_) return;
     dying_ = true;
+    KeepScreenOn(false);
     dontReact = true;
     StartRoutine(shakeAWhile());
     if (gridSplitScript) gridSplitScript->BlowMesh();
@@ -475,6 +486,7 @@ void TheGame::Rebirth() {
     }
     engine::Log("REBIRTH");
     dying_ = false;
+    KeepScreenOn(true);
     Show(GameOverCanvas, false);
     ShowHud(true);
     if (gameGrid) gameGrid->InstantDestroyAll();
@@ -494,6 +506,10 @@ void TheGame::ShowHud(bool visible) {
     for (const Ref<engine::Canvas>& canvas : HudCanvases) {
         if (canvas) canvas->SetEnabled(visible);
     }
+}
+
+void TheGame::OnDestroy() {
+    if (engine::Engine::HasCurrent()) KeepScreenOn(false);
 }
 
 void TheGame::OpenMainMenu() { engine::SceneManager::LoadScene("mainmenu"); }

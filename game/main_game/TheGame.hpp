@@ -83,6 +83,8 @@ public:
     void Start() override;
     // XP label, development keys, camera moves, input and the swap.
     void Update() override;
+    // Lets the screen dim again as the battle is left.
+    void OnDestroy() override;
 
     // The fleet has flown in: the weapon slots are filled and the ship says it is ready.
     virtual void EnemiesCreated();

@@ -1,5 +1,6 @@
 #include "game/main_menu/MainMenuScript.hpp"
 
+#include <filesystem>
 #include <string>
 
 #include "engine/core/Engine.hpp"
@@ -8,6 +9,7 @@
 #include "engine/core/Time.hpp"
 #include "engine/core/Transform.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/platform/PlayerDevice.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectTransform.hpp"
@@ -51,6 +53,8 @@ void MainMenuScript::Start() {
     Show(StatisticsPopup, false);
     Show(WorldSelectionCanvas, false);
     Show(MainCanvas, true);
+    Show(FullScreenButton, engine::Engine::Current().device().CanEnterFullScreen());
+    showBackupStatus("");
     showSaveWarning();
     updateSettingLabels();
 }
@@ -71,6 +75,17 @@ void MainMenuScript::showSaveWarning() {
 
 void MainMenuScript::Update() {
     showSaveWarning();
+    // Full screen once entered (or left with the system's gesture) changes what the button can do.
+    if (FullScreenButton && MainCanvas && MainCanvas->activeSelf()) {
+        const bool offered = engine::Engine::Current().device().CanEnterFullScreen();
+        if (FullScreenButton->activeSelf() != offered) FullScreenButton->SetActive(offered);
+    }
+    if (awaitingImport) {
+        if (auto choice = engine::Engine::Current().device().TakeImportChoice()) {
+            awaitingImport = false;
+            importChosen(choice->name, choice->file.string(), choice->problem);
+        }
+    }
     // Only a press made while the menu is open counts: one that opened it was seen by the screen before.
     if (engine::Input::GetKeyDown(engine::KeyCode::Escape)) goBack();
     if (!BossScroller) return;
@@ -101,6 +116,11 @@ void MainMenuScript::ShowStatistics() {
     Show(Logo, false);
     Show(MainButtons, false);
     Show(StatisticsPopup, true);
+    showBackupStatus("");
+    showStatisticsValues();
+}
+
+void MainMenuScript::showStatisticsValues() {
     if (!StatisticsPopup || !playerData) return;
     std::string values = std::to_string(playerData->totalMoneyCollected) + "\n" +
                          std::to_string(playerData->enemiesNeutralized) + "\n" +
@@ -109,6 +129,68 @@ void MainMenuScript::ShowStatistics() {
     for (engine::Text* text : StatisticsPopup->GetComponentsInChildren<engine::Text>()) {
         if (text->gameObject()->name == "ValuesText") text->text = values;
     }
+}
+
+void MainMenuScript::ExportProfile() {
+    playClick();
+    if (!playerData) return;
+    engine::PlayerDevice& device = engine::Engine::Current().device();
+    const std::filesystem::path file = device.NextExportFile();
+    std::string problem;
+    if (file.empty()) {
+        showBackupStatus("Not exported: this run keeps its profile in memory only");
+    } else if (!playerData->ExportTo(file, problem)) {
+        showBackupStatus("Not exported: the file could not be written (" + problem + ")");
+    } else {
+        showBackupStatus("Exported to " + device.DeliverExport(file));
+    }
+}
+
+void MainMenuScript::ImportProfile() {
+    playClick();
+    if (!playerData) return;
+    engine::PlayerDevice& device = engine::Engine::Current().device();
+    // A choice left over from an earlier chooser the player gave up on is not this press's.
+    device.TakeImportChoice();
+    awaitingImport = true;
+    device.ChooseImport();
+    // The desktop chooses at once; a browser's chooser answers on a later frame.
+    if (auto choice = device.TakeImportChoice()) {
+        awaitingImport = false;
+        importChosen(choice->name, choice->file.string(), choice->problem);
+    }
+}
+
+void MainMenuScript::importChosen(const std::string& name, const std::string& file,
+                                  const std::string& problem) {
+    if (!playerData) return;
+    if (file.empty()) {
+        showBackupStatus("Nothing to import: " + problem);
+        return;
+    }
+    const std::filesystem::path backup = engine::Engine::Current().device().BackupFile();
+    std::string refusal;
+    if (backup.empty() || !playerData->ImportFrom(file, backup, refusal)) {
+        if (backup.empty()) refusal = "there is nowhere to keep the current profile first";
+        showBackupStatus(name + " was not imported: " + refusal + ". Nothing changed.");
+        return;
+    }
+    showStatisticsValues();
+    showBackupStatus("Imported " + name + ". The profile before it is kept as " + backup.filename().string() +
+                     ".");
+}
+
+void MainMenuScript::showBackupStatus(const std::string& line) {
+    if (!BackupStatus) return;
+    BackupStatus->text = line;
+    BackupStatus->gameObject()->SetActive(!line.empty());
+    if (!line.empty()) engine::Log("{}", line);
+}
+
+void MainMenuScript::EnterFullScreen() {
+    playClick();
+    engine::PlayerDevice& device = engine::Engine::Current().device();
+    if (device.CanEnterFullScreen()) device.EnterFullScreen();
 }
 
 void MainMenuScript::CloseStatistics() {
@@ -127,12 +209,14 @@ void MainMenuScript::ShowWorldSelectionCanvas() {
     updateButtonStates();
     Show(WorldSelectionCanvas, true);
     Show(MainCanvas, false);
+    Show(MenuShip, false);
 }
 
 void MainMenuScript::ShowMainCanvas() {
     playClick();
     Show(WorldSelectionCanvas, false);
     Show(MainCanvas, true);
+    Show(MenuShip, true);
 }
 
 void MainMenuScript::NextBoss() {

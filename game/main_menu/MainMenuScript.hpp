@@ -28,6 +28,9 @@ public:
     engine::Ref<engine::GameObject> Logo;
     engine::Ref<engine::GameObject> MainCanvas;
     engine::Ref<engine::GameObject> WorldSelectionCanvas;
+    // The ship turning behind the main view; the world selection's cards show their own models, and the
+    // ship's wings would reach out under them.
+    engine::Ref<engine::GameObject> MenuShip;
     engine::Ref<engine::GameObject> MainButtons;
     engine::Ref<engine::GameObject> StatisticsPopup;
     engine::Ref<engine::GameObject> BossScroller;
@@ -42,6 +45,10 @@ public:
     engine::Ref<engine::Text> MusicButtonText;
     engine::Ref<engine::Text> SoundButtonText;
     engine::Ref<engine::Text> HintsButtonText;
+    // The statistics panel's line saying what EXPORT or IMPORT did, empty until one is pressed.
+    engine::Ref<engine::Text> BackupStatus;
+    // FULL SCREEN, shown only where the device offers it (a browser tab on a touch screen).
+    engine::Ref<engine::GameObject> FullScreenButton;
 
     // How a toggle looks in one state: its face, its label and its lamp. Set by the scene.
     struct ToggleLook {
@@ -97,6 +104,18 @@ public:
     void ToggleSound();
     // Turn the battle's move hints on or off, kept for the next start.
     void ToggleHints();
+    // The statistics panel's EXPORT: writes the profile to a file of its own and hands it to the player
+    // (a file in the save folder, a browser's download); BackupStatus says where it went.
+    void ExportProfile();
+    // The statistics panel's IMPORT: asks the device for a file (the newest export in the save folder, a
+    // browser's file chooser) and, once chosen, replaces the profile with it, keeping the one before as a
+    // backup; BackupStatus says what happened, a refused file included.
+    void ImportProfile();
+    // FULL SCREEN's press.
+    void EnterFullScreen();
+
+    // Whether an IMPORT waits for the player's choice of file.
+    bool awaitingImport = false;
 
     void updateButtonStates();
 
@@ -106,6 +125,9 @@ private:
     void goBack();
     // Shows the store's current problem, if any; cheap when it has not changed.
     void showSaveWarning();
+    void showStatisticsValues();
+    void importChosen(const std::string& name, const std::string& file, const std::string& problem);
+    void showBackupStatus(const std::string& line);
     void updateSettingLabels();
     void showToggle(const engine::Ref<engine::Text>& label, const char* name, bool on);
     void startSlide();

@@ -5,15 +5,19 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <map>
 #include <optional>
 #include <string>
 #include <variant>
+
+#include <fmt/format.h>
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
+#include "engine/prefs/PrefsStore.hpp"
 
 #include "game/Names.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
@@ -67,8 +71,8 @@ const std::array<PersistedField, 19> kPersistedFields{{
 }};
 
 // The current value is the default, so a key that is missing leaves the field alone.
-void Load(const PersistedField& entry, int& value) {
-    const int stored = engine::PlayerPrefs::GetInt(entry.key, value);
+void Load(const engine::PrefsStore& from, const PersistedField& entry, int& value) {
+    const int stored = from.GetInt(entry.key).value_or(value);
     value = int(std::clamp(double(stored), entry.lowest, entry.highest));
     if (value != stored) {
         engine::Log("The stored {} {} is outside {} to {}; reading {}", entry.key, stored, entry.lowest,
@@ -78,8 +82,8 @@ void Load(const PersistedField& entry, int& value) {
 // The one float of the profile is the hull strength, which the battle divides and scales by: a stored
 // value that is not a finite number above 0 would give a ship that cannot be hurt or is dead on arrival,
 // so it reads as absent; a hull out of its range is held to it.
-void Load(const PersistedField& entry, float& value) {
-    const float stored = engine::PlayerPrefs::GetFloat(entry.key, value);
+void Load(const engine::PrefsStore& from, const PersistedField& entry, float& value) {
+    const float stored = from.GetFloat(entry.key).value_or(value);
     if (!std::isfinite(stored) || stored <= 0.0f) {
         engine::Log("Ignoring the stored {} {}: not a hull strength above 0; keeping {}", entry.key, stored,
                     value);
@@ -133,8 +137,9 @@ void PDOScript::LoadData() {
     // The main menu reloads on every visit, while the counter has kept running since the last save. The
     // counter only ever grows, so the seconds counted here win over an older stored value.
     const int countedSeconds = totalTimeSpentInGame;
+    const engine::PrefsStore& store = engine::Engine::Current().prefs();
     for (const PersistedField& entry : kPersistedFields) {
-        std::visit([&](auto field) { Load(entry, this->*field); }, entry.field);
+        std::visit([&](auto field) { Load(store, entry, this->*field); }, entry.field);
     }
     totalTimeSpentInGame = std::max(totalTimeSpentInGame, countedSeconds);
     UpdateExperience();
@@ -148,6 +153,68 @@ bool PDOScript::SaveData() {
     const bool saved = engine::PlayerPrefs::Save();
     UpdateExperience();
     return saved;
+}
+
+bool PDOScript::ExportTo(const std::filesystem::path& file, std::string& problem) const {
+    std::map<std::string, engine::PrefsStore::Value> values{{kExportMarker, kExportFormat}};
+    for (const PersistedField& entry : kPersistedFields) {
+        std::visit([&](auto field) { values[entry.key] = this->*field; }, entry.field);
+    }
+    if (file.empty()) {
+        problem = "there is nowhere to write it";
+        return false;
+    }
+    if (!engine::PrefsStore::WriteStore(file, values, problem)) {
+        engine::LogWarning("The profile could not be written to {}: {}", file.string(), problem);
+        return false;
+    }
+    engine::Log("Profile written to {} ({})", file.string(), Summary());
+    return true;
+}
+
+bool PDOScript::ImportFrom(const std::filesystem::path& file, const std::filesystem::path& backup,
+                           std::string& problem) {
+    const engine::PrefsStore imported(file, engine::PrefsStore::Access::Inspect);
+    if (!imported.loadProblem().empty()) {
+        problem = "it is damaged or not a save file";
+        engine::LogWarning("Import refused: {} ({})", file.string(), imported.loadProblem());
+        return false;
+    }
+    const std::optional<int> format = imported.GetInt(kExportMarker);
+    if (!format || *format < 1) {
+        problem = "it is not a Starboard profile";
+        engine::LogWarning("Import refused: {} has no {}", file.string(), kExportMarker);
+        return false;
+    }
+    if (*format > kExportFormat) {
+        problem = "it comes from a newer version of the game";
+        engine::LogWarning("Import refused: {} has format {}", file.string(), *format);
+        return false;
+    }
+    if (std::string why; !ExportTo(backup, why)) {
+        problem = "the current profile could not be backed up first";
+        return false;
+    }
+    const std::string before = Summary();
+    // The file is the whole profile: what it lacks is a new player's, not what this one had.
+    const PDOScript newPlayer;
+    for (const PersistedField& entry : kPersistedFields) {
+        std::visit(
+            [&](auto field) {
+                this->*field = newPlayer.*field;
+                Load(imported, entry, this->*field);
+            },
+            entry.field);
+    }
+    engine::Log("Profile imported from {} ({}); the one before ({}) kept as {}", file.string(), Summary(),
+                before, backup.string());
+    SaveData();
+    return true;
+}
+
+std::string PDOScript::Summary() const {
+    return fmt::format("{} levels open, {} money, {} enemies destroyed, {} seconds in game", UNLOCKED_LEVELS,
+                       MONEY, enemiesNeutralized, totalTimeSpentInGame);
 }
 
 WeaponType PDOScript::GetWeaponTypeByID(int weaponTypeId) {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
+#include <string>
 #include <string_view>
 
 #include "engine/core/Component.hpp"
@@ -75,6 +77,28 @@ public:
     // loadout change, victory and defeat.
     // False when the store could not write it (the changes then wait for the next save).
     bool SaveData();
+
+    // The key an exported profile carries, holding the export's format number: a store without it is not
+    // a profile this game exported, and one with a higher number comes from a newer game.
+    static constexpr const char* kExportMarker = "StarboardProfileExport";
+    static constexpr int kExportFormat = 1;
+
+    // Writes the profile as it stands to `file` as a store of its own (the save's own format: the
+    // profile's keys and the export marker), replacing what is there. False, with `problem` said, when the
+    // file cannot be written. Called by the statistics screen's EXPORT and before an import.
+    bool ExportTo(const std::filesystem::path& file, std::string& problem) const;
+
+    // Replaces the profile with the one exported to `file`: read through a read-only store, which runs
+    // nothing the file brings, and every value held to its range as LoadData holds it; a key the file
+    // lacks takes a new player's value. The profile as it stood is written to `backup` first. Refused,
+    // with `problem` said and nothing changed, when the file is not a readable store, is not an export
+    // of ours or the backup cannot be written; otherwise the imported profile is saved. Called by the
+    // statistics screen's IMPORT.
+    bool ImportFrom(const std::filesystem::path& file, const std::filesystem::path& backup,
+                    std::string& problem);
+
+    // The profile in a few words for the log: levels open, money, enemies destroyed, seconds in game.
+    std::string Summary() const;
 
     // The weapon a slot's weapon ID stands for: 0 missile, 1 plasma beam, 2 orange beam, 3 turret, any
     // other ID the missile.

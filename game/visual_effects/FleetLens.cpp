@@ -24,20 +24,18 @@ engine::Camera::DepthLens FleetLens::Fit(const std::vector<Sphere>& reach, const
     struct Seen {
         glm::vec2 centre, span;
         float depth;
-        bool sways;
     };
     std::vector<Seen> seen;
     const glm::vec2 perUnit{glm::length(glm::vec3(glm::row(worldToClip, 0))),
                             glm::length(glm::vec3(glm::row(worldToClip, 1)))};
-    float nearest = std::numeric_limits<float>::max(), farthest = 0.0f, depths = 0.0f;
+    float nearest = std::numeric_limits<float>::max(), depths = 0.0f;
     int swaying = 0;
     for (const Sphere& sphere : reach) {
         const glm::vec4 clip = worldToClip * glm::vec4(sphere.centre, 1.0f);
         if (clip.w <= sphere.radius) continue;
-        seen.push_back({glm::vec2(clip) / clip.w, sphere.radius * perUnit / clip.w, clip.w, sphere.sways});
+        seen.push_back({glm::vec2(clip) / clip.w, sphere.radius * perUnit / clip.w, clip.w});
         nearest = std::min(nearest, clip.w - sphere.radius);
         if (!sphere.sways) continue;
-        farthest = std::max(farthest, clip.w + sphere.radius);
         depths += clip.w;
         ++swaying;
     }
@@ -46,6 +44,7 @@ engine::Camera::DepthLens FleetLens::Fit(const std::vector<Sphere>& reach, const
     lens.farDepth = std::max(nearest, shape.nearDepth + 1.0f);
     lens.depth = depths / float(swaying);
     lens.flatten = shape.flatten;
+    // Only the near half is flattened: a ship far away on its way in keeps the zoom of the fleet's middle.
     lens.flattenUntil = std::max(lens.depth, lens.farDepth);
     // Where the lens puts a sphere is linear in its zoom and shift once its depth's share is known.
     glm::vec2 low{std::numeric_limits<float>::max()}, high{std::numeric_limits<float>::lowest()};
@@ -96,10 +95,11 @@ void FleetLens::LateUpdate() { frame(); }
 bool FleetLens::room(Room& out) const {
     float top = std::numeric_limits<float>::max(), bottom = std::numeric_limits<float>::lowest();
     auto edges = [](const engine::Ref<engine::GameObject>& element, float& low, float& high) {
-        if (!element || !element->activeInHierarchy()) return false;
+        // A hidden HUD (under a panel) still has its place, which is what the room is made of.
+        if (!element) return false;
         low = std::numeric_limits<float>::max();
         high = std::numeric_limits<float>::lowest();
-        for (auto* rect : element->GetComponentsInChildren<engine::RectTransform>()) {
+        for (auto* rect : element->GetComponentsInChildren<engine::RectTransform>(true)) {
             for (const glm::vec3& corner : rect->worldCorners()) {
                 low = std::min(low, corner.y);
                 high = std::max(high, corner.y);

@@ -57,7 +57,8 @@ public:
     struct Sphere {
         glm::vec3 centre{0.0f};
         float radius = 0.0f;
-        // Where a ship sways (rather than passes on its way in): the lens flattens the depths these span.
+        // Where a ship sways (rather than passes on its way in): the depth the zoom is given for is these
+        // spheres' middle.
         bool sways = true;
     };
     // The screen's room for the fleet, in pixels from the bottom left.
@@ -66,8 +67,8 @@ public:
     };
     // The lens of that shape that puts every sphere, seen through `worldToClip` (view and projection, no
     // lens), inside `room` of a screen of that size, centred up and down, as large as the room allows;
-    // its far depth is the nearest any sphere comes to the camera, and it flattens the depths the swaying
-    // spheres span. No lens when nothing fits.
+    // its far depth is the nearest any sphere comes to the camera, and it flattens the depths from there
+    // to the swaying spheres' middle. No lens when nothing fits.
     static engine::Camera::DepthLens Fit(const std::vector<Sphere>& reach, const glm::mat4& worldToClip,
                                          glm::vec2 screen, const Room& room, const Shape& shape);
 
@@ -75,12 +76,14 @@ public:
     std::vector<Sphere> FleetReach() const;
 
     void Start() override;
-    // Follows the screen's shape and the HUD's layout, which may change at any frame.
+    // Follows the screen's shape and the HUD's layout, which may change at any frame (a phone turned
+    // while the battle is paused too).
     void LateUpdate() override;
+    bool RunsWhilePaused() const override { return true; }
 
 private:
     void frame();
-    // The room the HUD leaves; false while part of the HUD is hidden (a panel over it).
+    // The room the HUD leaves, shown or hidden under a panel; false when an element of it is gone.
     bool room(Room& out) const;
 
     glm::vec3 homePosition_{0.0f};

@@ -17,8 +17,10 @@ public:
     static float FieldOfViewAt(float fieldOfView, float aspect);
 
     void Start() override;
-    // Follows the screen's shape, which a window may change at any frame.
+    // Follows the screen's shape, which a window may change at any frame (a phone turned while the
+    // battle is paused too).
     void LateUpdate() override;
+    bool RunsWhilePaused() const override { return true; }
 
 private:
     void apply();

@@ -238,7 +238,9 @@ describe('web build', () => {
             await session.page.goto(server.url, {waitUntil: 'networkidle0'});
             assert.equal(await isShown(session, 'message'), true);
             assert.match(await session.read(() => document.getElementById('message').textContent), /WebGL 2/);
-            assert.deepEqual(requested.filter((name) => name !== '/' && !name.endsWith('.html')), []);
+            // The page's own head (its manifest and icons) comes; nothing of the game does, nor its worker.
+            assert.deepEqual(requested.filter((name) => /^\/(starboard\.|sw\.js)/.test(name)), []);
+            assert.ok(requested.includes('/'), 'the page was not requested');
         });
     });
 });

@@ -40,8 +40,8 @@ export async function serveBuild() {
     return {url: `http://127.0.0.1:${server.address().port}/`, close: () => new Promise((r) => server.close(r))};
 }
 
-// A headless Chromium with a profile of its own, removed again by close().
-export async function launchBrowser() {
+// A headless Chromium with a profile of its own, removed again by close(); `extraArgs` go on its command line.
+export async function launchBrowser(extraArgs = []) {
     const profile = fs.mkdtempSync(path.join(os.tmpdir(), 'starboard-web-'));
     const args = [
         '--use-angle=swiftshader',
@@ -56,6 +56,7 @@ export async function launchBrowser() {
         // (Chromium's "user-gesture-required" holds back Web Audio in cross-origin frames only.)
         '--autoplay-policy=document-user-activation-required',
         `--user-data-dir=${profile}`,
+        ...extraArgs,
     ];
     if (process.getuid?.() === 0) args.push('--no-sandbox');
     const browser = await puppeteer.launch({executablePath: findChromium(), headless: true, args, defaultViewport: null});
@@ -169,7 +170,7 @@ export function colourSpread(png) {
 }
 
 // Enough PNG for a screenshot: 8-bit RGB or RGBA, not interlaced.
-function decodePng(png) {
+export function decodePng(png) {
     let offset = 8;
     let width = 0;
     let height = 0;

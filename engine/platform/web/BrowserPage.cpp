@@ -21,6 +21,8 @@ void starboard_show_page_message(const char* text);
 char* starboard_storage_problem();
 void starboard_sync_save_folder();
 void starboard_when_page_hides(void (*callback)());
+void starboard_graphics_lost();
+void starboard_graphics_restored();
 int starboard_page_width();
 int starboard_page_height();
 int starboard_screen_changes();
@@ -62,6 +64,9 @@ void WhenPageHides(std::function<void()> hidden) {
     PageHidden() = std::move(hidden);
     if (first) starboard_when_page_hides(CallPageHidden);
 }
+
+void GraphicsLost() { starboard_graphics_lost(); }
+void GraphicsRestored() { starboard_graphics_restored(); }
 
 int PageWidth() { return starboard_page_width(); }
 int PageHeight() { return starboard_page_height(); }

@@ -27,6 +27,13 @@ void SyncSaveFolder();
 // event: a hidden page gets no frames, so this cannot wait for the next one.
 void WhenPageHides(std::function<void()> hidden);
 
+// The game's WebGL context was lost: unless GraphicsRestored follows within a few seconds, the page
+// shows the player a message with a button to reload (the progress is saved by then).
+void GraphicsLost();
+// The context is back: the page forgets the message (hiding it if it came) and turns on the context's
+// extensions again, which a restored context starts without.
+void GraphicsRestored();
+
 // The page's inner size in CSS pixels: what the game's window fills.
 int PageWidth();
 int PageHeight();

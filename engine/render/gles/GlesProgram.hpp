@@ -18,6 +18,8 @@ public:
     void Use() const { glUseProgram(id_); }
     GLint Uniform(const char* name) const { return glGetUniformLocation(id_, name); }
     GLuint id() const { return id_; }
+    // Lets go of the program without deleting it: its context is gone, and the program with it.
+    void Forget() { id_ = 0; }
 
 private:
     GLuint id_ = 0;

@@ -127,6 +127,8 @@ struct StreamBuffer {
         glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo);
         glBindVertexArray(0);
     }
+    // Lets go of the buffers without deleting them (their context is gone).
+    void Forget() { *this = {}; }
     void Destroy() {
         glDeleteBuffers(1, &vbo);
         glDeleteBuffers(1, &ibo);
@@ -260,6 +262,9 @@ struct GlesRenderer::Impl {
 
     bool Build(std::string* error);
     ~Impl();
+    // Lets go of every GL object without deleting it: the context that held them is gone, and a delete
+    // would reach whatever a new context has under the same name.
+    void Forget();
 
     GpuMesh* Upload(const std::shared_ptr<Mesh>& mesh);
     // Meshes get mipmaps (they shrink with distance); UI pictures are drawn near their own size and skip
@@ -398,6 +403,19 @@ GlesRenderer::Impl::~Impl() {
     particleStream.Destroy();
     lineStream.Destroy();
     uiStream.Destroy();
+}
+
+void GlesRenderer::Impl::Forget() {
+    for (SurfaceVariant& v : variants) v.program.Forget();
+    ui.Forget();
+    starfield.Forget();
+    white = 0;
+    particleStream.Forget();
+    lineStream.Forget();
+    uiStream.Forget();
+    meshes.clear();
+    textures.clear();
+    targets.clear();
 }
 
 // ---------------------------------------------------------------------------------------------------------
@@ -1294,9 +1312,30 @@ std::unique_ptr<GlesRenderer> GlesRenderer::Create(std::string* error) {
     return renderer;
 }
 
+void GlesRenderer::ContextLost() {
+    if (!impl_) return;
+    impl_->Forget();
+    impl_.reset();
+}
+
+bool GlesRenderer::ContextRestored(std::string* error) {
+    // Names from before are worthless even in the same context given back: nothing of them is kept.
+    ContextLost();
+    auto fresh = std::make_unique<Impl>();
+    fresh->stats = &stats_;
+    // The sky learns the window's own framebuffer from what is bound while it builds.
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    if (!fresh->Build(error)) return false;
+    impl_ = std::move(fresh);
+    ++contextsRestored_;
+    return true;
+}
+
 void GlesRenderer::Render(Engine& engine) {
-    Impl& r = *impl_;
     stats_ = {};
+    // Between a lost context and its return there is nothing to draw with.
+    if (!impl_) return;
+    Impl& r = *impl_;
     RenderList list = RenderList::Gather(engine);
     std::vector<UiBatch> collected = CollectUi(engine);
     std::vector<const UiBatch*> worldUi, screenUi;

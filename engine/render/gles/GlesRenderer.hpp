@@ -14,7 +14,9 @@ namespace engine {
 // by material and mesh, then everything transparent back to front (transparent and additive sub-meshes,
 // lines, particles, world-space canvases). Screen-space canvases go on top at the end. Meshes, textures
 // and render targets are uploaded on first use and again when their version changes.
-// Needs a current GLES 3.0 context for its whole life.
+// Needs a current GLES 3.0 context for its whole life, or one made again: a context can be lost (a
+// browser takes the GPU away from a page in the background) and the renderer then makes everything
+// again in the one that comes back, the same way on every platform (ContextLost, ContextRestored).
 class GlesRenderer : public RenderBackend {
 public:
     // What a frame cost: its draws, the GL calls the renderer made for them by kind, the triangles, and
@@ -48,6 +50,19 @@ public:
 
     void Render(Engine& engine) override;
 
+    // The context has gone, and every GL object in it: the renderer lets go of its programs, buffers,
+    // textures and framebuffers without deleting them, and draws nothing until ContextRestored.
+    void ContextLost();
+    // A context is current again (the lost one given back, or a new one): the renderer compiles its
+    // programs and makes the sky again now, and uploads every mesh, texture, text and picture again as
+    // it is next drawn, so the next frame looks as the last one before the loss. False with `error` set
+    // when the programs cannot be made; the renderer then still draws nothing.
+    bool ContextRestored(std::string* error);
+    // Whether it is waiting for a context (lost and not restored).
+    bool contextLost() const { return !impl_; }
+    // How many times ContextRestored has made everything again.
+    int contextsRestored() const { return contextsRestored_; }
+
     // The window's picture as drawn so far (before the swap): RGBA8, the top row first.
     static std::vector<uint8_t> ReadScreen(int width, int height);
 
@@ -63,6 +78,7 @@ private:
     Stats stats_;
     Stats total_;
     int64_t framesRendered_ = 0;
+    int contextsRestored_ = 0;
 };
 
 }  // namespace engine

@@ -372,6 +372,15 @@ Starfield::~Starfield() {
     }
 }
 
+void Starfield::Forget() {
+    stars_.Forget();
+    nebula_.Forget();
+    backdrop_.Forget();
+    starVao_ = starVbo_ = nebulaVao_ = nebulaVbo_ = nebulaIbo_ = nebulaTexture_ = 0;
+    gridVao_ = gridVbo_ = gridIbo_ = 0;
+    backdrops_.clear();
+}
+
 glm::mat4 Starfield::Drift(const Layer& layer, float time) const {
     return glm::rotate(glm::mat4(1.0f), glm::radians(time * layer.driftDegreesPerSecond), kDriftAxis);
 }

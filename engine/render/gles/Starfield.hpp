@@ -29,6 +29,9 @@ class Starfield {
 public:
     bool Build(std::string* error);
     ~Starfield();
+    // Lets go of every GL object without deleting it, for a context that is gone; a Starfield built
+    // again in the new context takes over.
+    void Forget();
 
     // Fills the bound target's `width` x `height` viewport with the sky for a camera with this view and
     // projection, over `background`.

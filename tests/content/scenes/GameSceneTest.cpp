@@ -24,10 +24,14 @@
 #include "game/grid/GameGrid.hpp"
 #include "game/grid/GridItemScript.hpp"
 #include "game/level_selection/LevelsDOScript.hpp"
+#include "game/main_game/PauseScript.hpp"
 #include "game/main_game/TheGame.hpp"
 #include "game/player/PDOScript.hpp"
+#include "game/visual_effects/PortraitLens.hpp"
 #include "game/visual_effects/SinusoidalMovement.hpp"
 #include "game/visual_effects/SinusoidalRotation.hpp"
+
+#include "content/scenes/BattleStage.hpp"
 
 #include "tests/support/Battle.hpp"
 
@@ -329,4 +333,28 @@ TEST(GameScene, EveryTemplateTheBattleLoadsIsRegistered) {
         }
     }
     for (const std::string& path : paths) EXPECT_NE(store.FindTemplate(path), nullptr) << path;
+}
+
+// A phone held sideways pauses the battle with the game in a narrow strip; turned upright, the paused
+// view follows the new shape at once: the cameras widen to keep the board's six columns on screen and the
+// fleet is framed for the taller room.
+TEST(GameScene, APhoneTurnedWhileTheBattleIsPausedGetsTheViewOfItsNewShape) {
+    engine::Engine engine(BattleOptions(BattleLaunch(1)));
+    engine.SetWindowSize(915, 412);
+    ASSERT_TRUE(OpenBattle(engine));
+    ASSERT_TRUE(RunUntil(engine, BoardReady, 10.0));
+    auto* pause = GameObject::Find("Pause")->GetComponent<game::PauseScript>();
+    pause->Pause();
+    engine.RunFrames(2);
+    auto* camera = Battle()->GetComponent<engine::Camera>();
+    const engine::Camera::DepthLens sideways = camera->lens;
+
+    engine.SetWindowSize(412, 915);
+    engine.RunFrames(2);
+    ASSERT_TRUE(engine.paused());
+    const float expected =
+        game::PortraitLens::FieldOfViewAt(content::stage::kCameraFieldOfView, 412.0f / 915.0f);
+    EXPECT_NEAR(camera->fieldOfView, expected, 1e-3f);
+    EXPECT_NEAR(GameObject::Find("GameCamera")->GetComponent<engine::Camera>()->fieldOfView, expected, 1e-3f);
+    EXPECT_GT(camera->lens.zoom, sideways.zoom) << "the fleet framed again, for the taller room";
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <ostream>
 #include <sstream>
 #include <string>
@@ -21,6 +22,7 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
+#include "engine/platform/PlayerDevice.hpp"
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Button.hpp"
@@ -227,6 +229,13 @@ bool HudShows(engine::Engine& engine, const game::TheGame& game) {
     });
 }
 
+// Whether any part of the first battle's lesson (the legend under the board, the hand) shows.
+bool LessonShows(engine::Engine& engine) {
+    const std::vector<Shown> shown = ShownElements(engine);
+    return std::any_of(shown.begin(), shown.end(),
+                       [](const Shown& s) { return s.path.find("GuideCanvas") != std::string::npos; });
+}
+
 struct WindowShape {
     const char* name;
     int width, height;
@@ -317,6 +326,27 @@ TEST_P(ScreenLayout, TheMainMenusSaveWarningFitsUnderTheTagline) {
     ExpectLaidOut(menu, "main menu with its save warning");
 }
 
+// FULL SCREEN as a browser tab on a phone shows it, and the statistics panel's line with the longest text
+// it says: a desktop export's whole path under a long home folder.
+TEST_P(ScreenLayout, TheMainMenusFullScreenButtonAndTheBackupLineFit) {
+    struct TouchTab : engine::DesktopDevice {
+        TouchTab() : DesktopDevice({}) {}
+        bool CanEnterFullScreen() const override { return true; }
+    };
+    engine.SetDevice(std::make_shared<TouchTab>());
+    Open("mainmenu");
+    ASSERT_NE(GameObject::Find("FullScreenButton"), nullptr);
+    ExpectLaidOut("main menu with FULL SCREEN");
+    auto* menu = GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
+    menu->ShowStatistics();
+    menu->BackupStatus->text =
+        "Exported to /home/a-rather-long-user-name/.local/share/Starboard/Starboard/"
+        "starboard-profile-20270103-191000-2.sqlite3";
+    menu->BackupStatus->gameObject()->SetActive(true);
+    engine.RunFor(0.5);
+    ExpectLaidOut("statistics with the backup line");
+}
+
 TEST_P(ScreenLayout, TheLevelSelectionFitsAndOverlapsNowhere) {
     engine::PlayerPrefs::SetInt("CurrentWorld", 1);
     engine::PlayerPrefs::SetInt("CurrentLevel", 3);
@@ -371,9 +401,11 @@ TEST_P(ScreenLayout, TheBattlesPanelsFitOverlapNowhereAndHideTheHud) {
         battle.RunFrames(2);
         ExpectLaidOut(battle, "pause");
         EXPECT_FALSE(HudShows(battle, game)) << "pause";
+        EXPECT_FALSE(LessonShows(battle)) << "the lesson under the pause panel";
         pause->Resume();
         battle.RunFrames(2);
         EXPECT_TRUE(HudShows(battle, game)) << "resumed";
+        EXPECT_TRUE(LessonShows(battle)) << "the lesson, resumed";
 
         // With the advertisement on offer, the screen shows all it can.
         game.Died();
@@ -382,6 +414,7 @@ TEST_P(ScreenLayout, TheBattlesPanelsFitOverlapNowhereAndHideTheHud) {
         battle.RunFrames(2);
         ExpectLaidOut(battle, "game over");
         EXPECT_FALSE(HudShows(battle, game)) << "game over";
+        EXPECT_FALSE(LessonShows(battle)) << "the lesson under the game-over screen";
         game.Rebirth();
         battle.RunFrames(2);
         EXPECT_TRUE(HudShows(battle, game)) << "rebirth";

@@ -65,6 +65,16 @@ TEST_F(MainMenu, StartsOnTheMainCanvasWithThePopupClosedAndTheMenuMusicFadingIn)
     EXPECT_GT(theme->volume, before);
 }
 
+// The ship turning behind the first view makes way for the world cards, whose models would otherwise
+// have its wings reaching out under them, and comes back with the first view.
+TEST_F(MainMenu, TheMenuShipMakesWayForTheWorldSelection) {
+    EXPECT_TRUE(Shown("MenuShip"));
+    menu->ShowWorldSelectionCanvas();
+    EXPECT_FALSE(Shown("MenuShip"));
+    menu->ShowMainCanvas();
+    EXPECT_TRUE(Shown("MenuShip"));
+}
+
 TEST_F(MainMenu, ScrollerWrapsAroundAndSlidesToItsTarget) {
     struct Step {
         // A function object rather than a bare member pointer: GCC 12 under the sanitisers miscompiles a

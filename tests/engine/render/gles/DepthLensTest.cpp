@@ -11,60 +11,19 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/platform/GameWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/gles/GlesRenderer.hpp"
 
 #include "tests/support/Headless.hpp"
 #include "tests/support/OnDisplay.hpp"
+#include "tests/support/ScreenPicture.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
 
 namespace {
-
-class Reader : public engine::FrameService {
-public:
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    void EndFrame(engine::Engine& engine) override {
-        width = engine.windowWidth();
-        height = engine.windowHeight();
-        rgba = engine::GlesRenderer::ReadScreen(width, height);
-    }
-    // The centre of the pixels whose colour is mostly `channel` (0 red, 1 green, 2 blue), in pixels from
-    // the bottom left, and how many there are.
-    std::pair<glm::vec2, int> CentreOf(int channel) const {
-        glm::vec2 sum{0.0f};
-        int count = 0;
-        for (int y = 0; y < height; ++y) {
-            for (int x = 0; x < width; ++x) {
-                const uint8_t* p = &rgba[(size_t(y) * size_t(width) + size_t(x)) * 4];
-                if (p[channel] < 200 || p[(channel + 1) % 3] > 60 || p[(channel + 2) % 3] > 60) continue;
-                // The picture's rows run top first.
-                sum += glm::vec2(float(x) + 0.5f, float(height - y) - 0.5f);
-                ++count;
-            }
-        }
-        return {count > 0 ? sum / float(count) : glm::vec2(-1.0f), count};
-    }
-};
-
-void Square(const char* name, glm::vec3 at, float size, glm::vec4 colour) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    const float h = 0.5f * size;
-    mesh->vertices = {{-h, -h, 0.0f}, {h, -h, 0.0f}, {h, h, 0.0f}, {-h, h, 0.0f}};
-    mesh->subMeshes = {{0, 1, 2, 0, 2, 3}};
-    mesh->RecalculateNormals();
-    auto material = std::make_shared<engine::Material>(engine::MaterialMode::Unlit, colour);
-    material->cull = false;
-    GameObject* object = GameObject::Create(name);
-    object->transform()->localPosition = at;
-    object->AddComponent<engine::MeshRenderer>(mesh, material);
-}
 
 // Red far, left of the middle and up; green near, right and down; blue far, beyond the plain view's top
 // edge, so only the lens's shrinking brings it in.
@@ -93,19 +52,8 @@ TEST(DepthLens, TheRendererDrawsWhereTheCameraSaysAndCullsNothingTheLensBringsIn
     }
     engine::Engine engine(HeadlessOptions());
     engine.RegisterScene("lens", BuildScene);
-    engine::WindowOptions options;
-    options.width = 360;
-    options.height = 640;
-    options.fps = 0;
-    options.fixedStep = true;
-    options.frames = 3;
-    std::string error;
-    auto window = engine::GameWindow::Open(engine, options, &error);
-    ASSERT_NE(window, nullptr) << error;
-    auto reader = std::make_shared<Reader>();
-    engine.AddFrameService(reader);
-    ASSERT_TRUE(engine.LoadSceneNow("lens"));
-    EXPECT_EQ(window->Run(), 0);
+    const auto reader = PlayInWindow(engine, "lens", 360, 640);
+    ASSERT_NE(reader, nullptr);
 
     engine::Camera* camera = engine::Camera::main();
     ASSERT_NE(camera, nullptr);
@@ -121,7 +69,7 @@ TEST(DepthLens, TheRendererDrawsWhereTheCameraSaysAndCullsNothingTheLensBringsIn
     }
     // Without the lens the square beyond lies above the top edge.
     camera->lens = {};
-    EXPECT_GT(camera->WorldToScreenPoint(kBeyond).y, float(options.height));
+    EXPECT_GT(camera->WorldToScreenPoint(kBeyond).y, 640.0f);
     camera->lens = lens;
     const glm::vec3 nearPlain = [&] {
         camera->lens = {};
@@ -129,5 +77,4 @@ TEST(DepthLens, TheRendererDrawsWhereTheCameraSaysAndCullsNothingTheLensBringsIn
     }();
     camera->lens = lens;
     EXPECT_NEAR(camera->WorldToScreenPoint(kNear).x, nearPlain.x, 1e-3f) << "the lens leaves the near field";
-    window.reset();
 }

@@ -4,7 +4,6 @@
 // in last) and in a window with sides (where it goes in first).
 
 #include <cmath>
-#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -14,15 +13,14 @@
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Transform.hpp"
-#include "engine/platform/GameWindow.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/Material.hpp"
 #include "engine/render/Mesh.hpp"
 #include "engine/render/MeshRenderer.hpp"
-#include "engine/render/gles/GlesRenderer.hpp"
 
 #include "tests/support/Headless.hpp"
 #include "tests/support/OnDisplay.hpp"
+#include "tests/support/ScreenPicture.hpp"
 
 using engine::GameObject;
 using namespace testing_support;
@@ -32,38 +30,6 @@ namespace {
 constexpr int kSkyLayer = 5;
 constexpr float kNearZ = 5.0f;
 const glm::vec4 kBackground{0.0f, 0.0f, 0.6f, 1.0f};
-
-class Reader : public engine::FrameService {
-public:
-    int width = 0, height = 0;
-    std::vector<uint8_t> rgba;
-    void EndFrame(engine::Engine& engine) override {
-        width = engine.windowWidth();
-        height = engine.windowHeight();
-        rgba = engine::GlesRenderer::ReadScreen(width, height);
-    }
-    // The pixel at a share of the window across and down.
-    glm::ivec3 At(float across, float down) const {
-        const size_t x = size_t(across * float(width)), y = size_t(down * float(height));
-        const uint8_t* p = &rgba[(y * size_t(width) + x) * 4];
-        return {p[0], p[1], p[2]};
-    }
-};
-
-// A flat unlit square of `colour`, `size` across, facing the cameras at `at`.
-void Square(const char* name, glm::vec3 at, float size, glm::vec4 colour, int layer) {
-    auto mesh = std::make_shared<engine::Mesh>();
-    const float h = 0.5f * size;
-    mesh->vertices = {{-h, -h, 0.0f}, {h, -h, 0.0f}, {h, h, 0.0f}, {-h, h, 0.0f}};
-    mesh->subMeshes = {{0, 1, 2, 0, 2, 3}};
-    mesh->RecalculateNormals();
-    auto material = std::make_shared<engine::Material>(engine::MaterialMode::Unlit, colour);
-    material->cull = false;
-    GameObject* object = GameObject::Create(name);
-    object->layer = layer;
-    object->transform()->localPosition = at;
-    object->AddComponent<engine::MeshRenderer>(mesh, material);
-}
 
 // The sky camera sees a green square near it in the middle; the battle camera over it sees a smaller red
 // one far behind that, and nothing near the top.
@@ -94,19 +60,8 @@ TEST(SkyBehind, ALaterCameraWinsOverNearerSurfacesAndTheSkyFillsTheRest) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         engine::Engine engine(HeadlessOptions());
         engine.RegisterScene("sky", BuildScene);
-        engine::WindowOptions options;
-        options.width = width;
-        options.height = height;
-        options.fps = 0;
-        options.fixedStep = true;
-        options.frames = 3;
-        std::string error;
-        auto window = engine::GameWindow::Open(engine, options, &error);
-        ASSERT_NE(window, nullptr) << error;
-        auto reader = std::make_shared<Reader>();
-        engine.AddFrameService(reader);
-        ASSERT_TRUE(engine.LoadSceneNow("sky"));
-        EXPECT_EQ(window->Run(), 0);
+        const auto reader = PlayInWindow(engine, "sky", width, height);
+        ASSERT_NE(reader, nullptr);
 
         // Shares of the window across, from the game area's.
         const engine::ScreenRect area = engine.gameArea();
@@ -124,6 +79,5 @@ TEST(SkyBehind, ALaterCameraWinsOverNearerSurfacesAndTheSkyFillsTheRest) {
         EXPECT_GT(sky.b, 100) << "the sky's background where nothing is drawn";
         EXPECT_LT(sky.r, 100);
         EXPECT_LT(sky.g, 100);
-        window.reset();
     }
 }
