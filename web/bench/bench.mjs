@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
 
+import {buildFiles} from '../pack.mjs';
 import {startServer} from '../serve.mjs';
 import {launchBrowser, openPage, webDir} from '../tests/harness.mjs';
 
@@ -39,12 +40,16 @@ async function serveCounted() {
     };
 }
 
-// A file's compressed size: the copy the build wrote beside it when there is one (what a server sends),
-// else compressed here at the highest level.
+// Whether scripts/build-web wrote compressed copies beside the build's files.
+const hasCopies = () => fs.existsSync(path.join(webDir, 'index.html.br'));
+
+// A file's compressed size as a server sends it: the copy the build wrote beside it, or the file itself
+// where the build left a copy out (a picture, compressed already); compressed here at the highest level
+// when the build has no copies at all.
 function packedSize(file, suffix, compress) {
     const copy = `${file}.${suffix}`;
-    if (fs.existsSync(copy)) return {bytes: fs.statSync(copy).size, copied: true};
-    return {bytes: compress(fs.readFileSync(file)).length, copied: false};
+    if (fs.existsSync(copy)) return fs.statSync(copy).size;
+    return hasCopies() ? fs.statSync(file).size : compress(fs.readFileSync(file)).length;
 }
 
 const gzip = (bytes) => zlib.gzipSync(bytes, {level: 9});
@@ -59,8 +64,9 @@ function fileOf(url) {
     return fs.existsSync(file) && fs.statSync(file).isFile() ? file : null;
 }
 
-// A first visit in a fresh profile: which files the page asks for up to its first frame and a moment
-// after, their sizes raw, gzip and brotli, and the bytes the server sent for them as it serves today.
+// A first visit in a fresh profile: the files it downloads (what the page asks for up to its first frame
+// and a moment after, and every file of the build where a service worker keeps them all), their sizes raw,
+// gzip and brotli, and the bytes the server sent for them as it serves today.
 async function firstVisit(server) {
     const browser = await launchBrowser();
     const asked = new Map();  // path -> the Content-Encoding it came with
@@ -76,36 +82,47 @@ async function firstVisit(server) {
         await new Promise((resolve) => setTimeout(resolve, kSettleMs));
         const sent = server.sent() - before;
 
+        const files = new Set(asked.keys());
+        if (fs.existsSync(path.join(webDir, 'sw.js'))) {
+            for (const name of [...buildFiles(webDir), 'sw.js']) files.add(path.join(webDir, name));
+        }
         const totals = {raw: 0, gzip: 0, brotli: 0};
-        let allCopied = true;
-        for (const file of [...asked.keys()].sort()) {
+        for (const file of [...files].sort()) {
             const raw = fs.statSync(file).size;
             const gz = packedSize(file, 'gz', gzip);
             const br = packedSize(file, 'br', brotli);
             totals.raw += raw;
-            totals.gzip += gz.bytes;
-            totals.brotli += br.bytes;
-            allCopied &&= gz.copied && br.copied;
-            console.log(`size ${path.relative(webDir, file)}: ${megabytes(raw)}, gzip ${megabytes(gz.bytes)}, ` +
-                        `brotli ${megabytes(br.bytes)} (sent as ${asked.get(file)})`);
+            totals.gzip += gz;
+            totals.brotli += br;
+            const how = asked.has(file) ? `the page's copy sent as ${asked.get(file)}` : "the worker's";
+            console.log(`size ${path.relative(webDir, file)}: ${megabytes(raw)}, gzip ${megabytes(gz)}, ` +
+                        `brotli ${megabytes(br)} (${how})`);
         }
-        console.log(`first visit, ${asked.size} files: ${megabytes(totals.raw)}, gzip ${megabytes(totals.gzip)}, ` +
+        console.log(`first visit, ${files.size} files: ${megabytes(totals.raw)}, gzip ${megabytes(totals.gzip)}, ` +
                     `brotli ${megabytes(totals.brotli)}` +
-                    (allCopied ? ' (the build\'s compressed copies)' : ' (compressed here: the build has no copies of every file)'));
+                    (hasCopies() ? ' (the build\'s compressed copies)' : ' (compressed here: the build has no copies)'));
         console.log(`first visit as the server sent it: ${megabytes(sent)} over the wire, headers included`);
     } finally {
         await browser.close();
     }
 }
 
+// A phone's line for the throttled runs: 20 Mbit/s down, 5 up, 40 ms of latency.
+const kPhoneLine = {offline: false, latency: 40, downloadThroughput: 20e6 / 8, uploadThroughput: 5e6 / 8};
+
 // Seconds from asking for the page to the game's line for its first main-menu frame, in a fresh browser
-// profile each time (nothing cached).
-async function pageLoad(server) {
+// profile each time (nothing cached): on the loopback as it is, and over a phone's line.
+async function pageLoad(server, line) {
     const times = [];
     for (let run = 0; run < kRuns; ++run) {
         const browser = await launchBrowser();
         try {
             const session = await openPage(browser.browser);
+            if (line) {
+                const client = await session.page.createCDPSession();
+                await client.send('Network.enable');
+                await client.send('Network.emulateNetworkConditions', line);
+            }
             const start = Date.now();
             await session.page.goto(server.url);
             await session.waitForLine(/First "mainmenu" frame drawn/);
@@ -114,7 +131,8 @@ async function pageLoad(server) {
             await browser.close();
         }
     }
-    console.log(`page load to the first main-menu frame: median ${median(times).toFixed(3)} s of ${kRuns} ` +
+    const over = line ? ' over a 20 Mbit/s line with 40 ms latency' : '';
+    console.log(`page load to the first main-menu frame${over}: median ${median(times).toFixed(3)} s of ${kRuns} ` +
                 `(${times.map((t) => t.toFixed(3)).join(', ')})`);
 }
 
@@ -146,6 +164,7 @@ const server = await serveCounted();
 try {
     await firstVisit(server);
     await pageLoad(server);
+    await pageLoad(server, kPhoneLine);
     await battle(server, {width: 412, height: 915, deviceScaleFactor: 2, isMobile: true, hasTouch: true},
                  'at the phone viewport (412x915, device scale 2: 824x1830 pixels)');
     await battle(server, {width: 720, height: 1280, deviceScaleFactor: 1}, 'at 720x1280');
