@@ -3,7 +3,7 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {colourSpread, launchBrowser, openPage, serveBuild, tapGame} from './harness.mjs';
+import {colourSpread, launchBrowser, newestSave, openPage, serveBuild, tapGame} from './harness.mjs';
 
 // Console lines the game writes.
 const kMenuFrame = /First "mainmenu" frame drawn/;
@@ -62,23 +62,6 @@ async function isShown(session, id) {
 async function audioState(session) {
     return session.read(() => window.Module?.SDL2?.audioContext?.state ?? null);
 }
-
-// The newest file time in the game's save folder as the browser stores it (0 before the first save).
-// Written out as source because the page runs it.
-const newestSave = `() => new Promise((resolve) => {
-    const request = indexedDB.open('/save');
-    request.onerror = () => resolve(0);
-    request.onsuccess = () => {
-        const db = request.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(0); return; }
-        const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
-        all.onsuccess = () => {
-            db.close();
-            resolve(all.result.reduce((newest, entry) => Math.max(newest, Number(entry.timestamp) || 0), 0));
-        };
-        all.onerror = () => { db.close(); resolve(0); };
-    };
-})`;
 
 // Taps the start card away once the browser holds sound back, and waits for sound to run.
 async function startSound(session) {

@@ -219,3 +219,20 @@ export function decodePng(png) {
     }
     return {width, height, channels, pixels};
 }
+
+// The newest file time in the game's save folder as the browser stores it (0 before the first save).
+// Written out as source because the page runs it.
+export const newestSave = `() => new Promise((resolve) => {
+    const request = indexedDB.open('/save');
+    request.onerror = () => resolve(0);
+    request.onsuccess = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(0); return; }
+        const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
+        all.onsuccess = () => {
+            db.close();
+            resolve(all.result.reduce((newest, entry) => Math.max(newest, Number(entry.timestamp) || 0), 0));
+        };
+        all.onerror = () => { db.close(); resolve(0); };
+    };
+})`;

@@ -9,7 +9,7 @@ import {after, describe, test} from 'node:test';
 
 import {pack} from '../pack.mjs';
 import {startServer} from '../serve.mjs';
-import {colourSpread, launchBrowser, openPage, tapGame, webDir} from './harness.mjs';
+import {colourSpread, launchBrowser, newestSave, openPage, tapGame, webDir} from './harness.mjs';
 
 const kMenuFrame = /First "mainmenu" frame drawn/;
 const kAudioRunning = /^Web Audio running$/;
@@ -70,22 +70,6 @@ async function withGame(extraArgs, body) {
         await run.close();
     }
 }
-
-// The newest file time in the game's save folder as the browser stores it (0 before the first save).
-const newestSave = `() => new Promise((resolve) => {
-    const request = indexedDB.open('/save');
-    request.onerror = () => resolve(0);
-    request.onsuccess = () => {
-        const db = request.result;
-        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(0); return; }
-        const all = db.transaction('FILE_DATA').objectStore('FILE_DATA').getAll();
-        all.onsuccess = () => {
-            db.close();
-            resolve(all.result.reduce((newest, entry) => Math.max(newest, Number(entry.timestamp) || 0), 0));
-        };
-        all.onerror = () => { db.close(); resolve(0); };
-    };
-})`;
 
 const workerActive = () => navigator.serviceWorker.getRegistration().then((r) => r?.active?.state === 'activated');
 const cacheNames = () => caches.keys();
