@@ -49,6 +49,12 @@ public:
     virtual void ChooseImport() = 0;
     // The choice made since the last call, if any.
     virtual std::optional<ImportChoice> TakeImportChoice() = 0;
+
+    // Why the profile's latest saves are not being kept beyond the store's own file, in a few words for
+    // the player ("the browser's storage is full"): where the file is only a copy of the real storage (a
+    // browser's), the copy can fail after the store's save succeeded, or the device may no longer write
+    // the profile at all. Empty when all is well, and always on the desktop.
+    virtual std::string SaveProblem() const { return {}; }
 };
 
 // The desktop: the screen saver is SDL's business (it is off while a window is open), there is no full

@@ -1,6 +1,7 @@
 #include "engine/prefs/PlayerPrefs.hpp"
 
 #include "engine/core/Engine.hpp"
+#include "engine/platform/PlayerDevice.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
 namespace engine {
@@ -21,6 +22,12 @@ bool PlayerPrefs::HasKey(const std::string& key) { return Store().HasKey(key); }
 void PlayerPrefs::DeleteKey(const std::string& key) { Store().DeleteKey(key); }
 bool PlayerPrefs::Save() { return Store().Save(); }
 bool PlayerPrefs::CanSave() { return Store().writable(); }
-std::string PlayerPrefs::SavingBlocked() { return Store().savingBlocked(); }
+std::string PlayerPrefs::SavingBlocked() {
+    if (const std::string& problem = Store().savingBlocked(); !problem.empty()) return problem;
+    // A store meant to live in memory keeps nothing anywhere, so the device has nothing to fail at.
+    if (Store().path().empty()) return {};
+    return Engine::Current().device().SaveProblem();
+}
+std::string PlayerPrefs::TakeSaveNotice() { return Store().TakeNotice(); }
 
 }  // namespace engine

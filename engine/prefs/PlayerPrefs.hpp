@@ -21,7 +21,11 @@ public:
     // Why this session's progress cannot be kept ("the save folder is read-only", or why the last save
     // failed until one succeeds); empty when it can, and when the store was meant to live in memory (a
     // test, a demo battle).
+    // The device's own problem keeping the saves (a browser's storage refusing the copy) comes second.
     static std::string SavingBlocked();
+    // What the player should hear once about the save as it was found at start ("the save was recovered
+    // from an interrupted write"); empty when there is nothing to say, and after the first call.
+    static std::string TakeSaveNotice();
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <utility>
 #include <variant>
 
 struct sqlite3;
@@ -82,6 +83,9 @@ public:
     const std::string& savingBlocked() const { return blocked_.empty() ? saveFailure_ : blocked_; }
     // Whether the file was unreadable at start and was moved aside.
     bool recoveredFromCorruption() const { return recovered_; }
+    // What the player should be told once about how the file was found at start (recovered from an
+    // interrupted write, say), in a few words; empty when nothing. Taking it empties it.
+    std::string TakeNotice() { return std::exchange(notice_, {}); }
 
     // Why a store opened read-only holds none of its file's values (no such file, not a store, damaged);
     // empty when they loaded. Read by whoever opens a file that is not the save (an import).
@@ -134,6 +138,7 @@ private:
     std::string saveFailure_;
     std::string readOnlyReason_;
     std::string loadProblem_;
+    std::string notice_;
     bool inspect_ = false;
     std::function<void()> onSaved_;
 };

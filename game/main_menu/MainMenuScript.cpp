@@ -1,5 +1,6 @@
 #include "game/main_menu/MainMenuScript.hpp"
 
+#include <cctype>
 #include <filesystem>
 #include <string>
 
@@ -55,6 +56,11 @@ void MainMenuScript::Start() {
     Show(MainCanvas, true);
     Show(FullScreenButton, engine::Engine::Current().device().CanEnterFullScreen());
     showBackupStatus("");
+    if (std::string notice = engine::PlayerPrefs::TakeSaveNotice(); !notice.empty()) {
+        // The store's few words, as the start of a sentence.
+        notice[0] = char(std::toupper(static_cast<unsigned char>(notice[0])));
+        saveNotice = notice;
+    }
     showSaveWarning();
     updateSettingLabels();
 }
@@ -62,14 +68,19 @@ void MainMenuScript::Start() {
 void MainMenuScript::showSaveWarning() {
     if (!SaveWarning) return;
     // One line for every reason progress is not kept: a store opened read-only and a save that failed
-    // (a settings toggle here saves at once) both come from the store's current problem.
+    // (a settings toggle here saves at once) both come from the store's current problem. With none, the
+    // line tells what the player should hear once about the save as it was found (a recovery), for as
+    // long as this menu is open.
     const std::string problem = engine::PlayerPrefs::SavingBlocked();
-    if (problem == shownSaveProblem && SaveWarning->gameObject()->activeSelf() == !problem.empty()) return;
-    shownSaveProblem = problem;
-    SaveWarning->gameObject()->SetActive(!problem.empty());
-    if (!problem.empty()) {
-        SaveWarning->text = "Progress cannot be saved: " + problem;
-        engine::LogWarning("{}", SaveWarning->text);
+    const std::string line = !problem.empty()      ? "Progress cannot be saved: " + problem
+                             : !saveNotice.empty() ? saveNotice
+                                                   : std::string();
+    if (line == shownSaveLine && SaveWarning->gameObject()->activeSelf() == !line.empty()) return;
+    shownSaveLine = line;
+    SaveWarning->gameObject()->SetActive(!line.empty());
+    if (!line.empty()) {
+        SaveWarning->text = line;
+        engine::LogWarning("{}", line);
     }
 }
 

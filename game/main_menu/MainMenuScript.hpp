@@ -65,8 +65,10 @@ public:
 
     // Found when it first runs.
     engine::Ref<engine::GameObject> PDO;
-    // The problem SaveWarning shows now ("" for hidden), so a frame that changes nothing touches nothing.
-    std::string shownSaveProblem;
+    // The line SaveWarning shows now ("" for hidden), so a frame that changes nothing touches nothing.
+    std::string shownSaveLine;
+    // What the store had to tell once about the save as it was found, shown while this menu is open.
+    std::string saveNotice;
     engine::Ref<PDOScript> playerData;
     engine::Ref<AudioHandlerScript> ah;
 

@@ -12,6 +12,7 @@
 
 #include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/platform/PlayerDevice.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 #include "engine/ui/Text.hpp"
 
@@ -99,6 +100,45 @@ TEST(SaveWarning, AFailedSaveShowsUntilASaveWorks) {
     sqlite3_exec(other, "ROLLBACK", nullptr, nullptr, nullptr);
     sqlite3_close(other);
     EXPECT_TRUE(engine.prefs().Save());
+    engine.RunFrames(1);
+    EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
+}
+
+namespace {
+
+// A device whose copy of the saves fails, as a browser's storage does when it is full.
+class FailingCopyDevice : public engine::DesktopDevice {
+public:
+    using DesktopDevice::DesktopDevice;
+    std::string SaveProblem() const override { return problem; }
+    std::string problem;
+};
+
+}  // namespace
+
+// The device's own trouble keeping the saves (the store's file was written, its copy was not) shows on the
+// same line, after the store's, and goes when the device is well again.
+TEST(SaveWarning, TheDevicesTroubleKeepingTheSavesShows) {
+    testing_support::TempDir dir;
+    engine::EngineOptions options;
+    options.seed = 1;
+    options.prefsPath = dir / "prefs.sqlite3";
+    engine::Engine engine(options);
+    auto device = std::make_shared<FailingCopyDevice>(options.prefsPath);
+    engine.SetDevice(device);
+    content::RegisterAll(engine);
+    ASSERT_TRUE(content::OpenFirstScene(engine, "mainmenu"));
+    engine.RunFrames(3);
+    auto* menu = engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
+    ASSERT_TRUE(menu->SaveWarning);
+    EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
+
+    device->problem = "the browser's storage is full";
+    engine.RunFrames(1);
+    EXPECT_TRUE(menu->SaveWarning->gameObject()->activeInHierarchy());
+    EXPECT_EQ(menu->SaveWarning->text, "Progress cannot be saved: the browser's storage is full");
+
+    device->problem.clear();
     engine.RunFrames(1);
     EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
 }
