@@ -6,9 +6,11 @@
 #include <cfloat>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <system_error>
+#include <vector>
 
 #include <fcntl.h>
 #include <sqlite3.h>
@@ -50,15 +52,35 @@ constexpr int kWorkLimit = 20000;
 // No value or key of ours comes near this; a file asking SQLite to build a bigger one is refused.
 constexpr int kMaxLength = 1 << 20;
 
-// Suffixes of the copies kept beside the file: a store holding more than our table, and the file and its
-// WAL as they were before the WAL was replayed.
+// Suffixes of the copies kept beside the file: a store holding more than our table, and the file with its
+// WAL or journal as they were before SQLite rolled them in.
 constexpr const char* kUntrustedSuffix = ".untrusted";
 constexpr const char* kUnreplayedSuffix = ".unreplayed";
 constexpr const char* kLockSuffix = ".lock";
 constexpr const char* kRewriteSuffix = ".rewrite";
+constexpr const char* kCorruptSuffix = ".corrupt";
+// How many of those copies are kept, newest first: ".unreplayed", ".unreplayed.1", ".unreplayed.2". On a
+// phone the system killing the game is the normal way it ends, so one is made at most starts.
+constexpr int kKeptUnreplayed = 3;
+// What the player is told once about a save found with a journal or a WAL to roll in.
+constexpr const char* kRecoveredNotice = "the save was recovered from an interrupted write";
 
 // The 16 bytes every SQLite database file begins with.
 constexpr char kFileHeader[] = "SQLite format 3";
+// The database header is 100 bytes; the schema format number (1 to 4) is the big-endian word at 44.
+constexpr std::size_t kDatabaseHeaderSize = 100;
+constexpr std::size_t kSchemaFormatOffset = 44;
+constexpr std::uint32_t kNewestSchemaFormat = 4;
+
+// A rollback journal that SQLite would play back begins with these 8 bytes; one emptied or zeroed by a
+// finished transaction does not.
+constexpr unsigned char kJournalMagic[8] = {0xd9, 0xd5, 0x05, 0xf9, 0x20, 0xa1, 0x63, 0xd7};
+// A WAL: a 32-byte header (magic, version, page size, checkpoint, two salts, two checksums), then frames of
+// a 24-byte header (page number, the database size after a commit or 0, the salts, two checksums) and a
+// page. The magic's low bit says which byte order the checksums use.
+constexpr std::uint32_t kWalMagic = 0x377f0682;
+constexpr std::size_t kWalHeaderSize = 32;
+constexpr std::size_t kWalFrameHeaderSize = 24;
 
 // SQLite files that belong to a database and must travel with it when it is moved aside. A stray journal
 // left next to a fresh file would be replayed into it.
@@ -69,7 +91,9 @@ constexpr const char* kSideSuffixes[] = {"-wal", "-shm", "-journal"};
 bool IsDamage(int rc) {
     int primary = rc & 0xff;
     // A check or a read that runs past the work limit is not reading a store this game wrote.
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_INTERRUPT;
+    // So is one holding a value or key longer than any of ours.
+    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_INTERRUPT ||
+           primary == SQLITE_TOOBIG;
 }
 
 // A plain SQL error while creating the table or preparing our statements means the schema is not ours (the
@@ -99,6 +123,106 @@ bool Exists(const fs::path& path) {
     std::error_code ec;
     // symlink_status: a dangling link still occupies the name.
     return fs::exists(fs::symlink_status(path, ec));
+}
+
+// What is at a name, not following a link: nothing, a regular file, or something else (a folder, a link,
+// a FIFO, a device), which no store of ours can be.
+enum class Entry { Missing, Regular, Other };
+
+Entry EntryAt(const fs::path& path) {
+    struct stat info = {};
+    if (lstat(path.c_str(), &info) != 0) {
+        // Unreadable for another reason (a folder that may not be searched): the open that follows says
+        // what it is, and nothing is moved for it.
+        return errno == ENOENT ? Entry::Missing : Entry::Regular;
+    }
+    return S_ISREG(info.st_mode) ? Entry::Regular : Entry::Other;
+}
+
+std::uint32_t BigEndian32(const unsigned char* bytes) {
+    return std::uint32_t(bytes[0]) << 24 | std::uint32_t(bytes[1]) << 16 | std::uint32_t(bytes[2]) << 8 |
+           std::uint32_t(bytes[3]);
+}
+
+std::uint32_t LittleEndian32(const unsigned char* bytes) {
+    return std::uint32_t(bytes[3]) << 24 | std::uint32_t(bytes[2]) << 16 | std::uint32_t(bytes[1]) << 8 |
+           std::uint32_t(bytes[0]);
+}
+
+// Opens a regular file to read without following a link or waiting on a FIFO; -1 for anything else.
+int OpenRegularToRead(const fs::path& path) {
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+    if (fd < 0) return -1;
+    struct stat info = {};
+    if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Reads up to `size` bytes; how many it got.
+std::size_t ReadUpTo(int fd, unsigned char* into, std::size_t size) {
+    std::size_t got = 0;
+    while (got < size) {
+        const ssize_t n = read(fd, into + got, size - got);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        got += std::size_t(n);
+    }
+    return got;
+}
+
+// SQLite's running checksum of a WAL: over 8-byte steps, each word in the WAL's own byte order.
+void WalChecksum(bool bigEndian, const unsigned char* bytes, std::size_t size, std::uint32_t& first,
+                 std::uint32_t& second) {
+    for (std::size_t at = 0; at + 8 <= size; at += 8) {
+        const std::uint32_t a = bigEndian ? BigEndian32(bytes + at) : LittleEndian32(bytes + at);
+        const std::uint32_t b = bigEndian ? BigEndian32(bytes + at + 4) : LittleEndian32(bytes + at + 4);
+        first += a + second;
+        second += b + first;
+    }
+}
+
+// Whether SQLite would replay anything of the WAL at `wal`: a valid header, then a run of frames of its
+// salts and checksums holding at least one commit. A WAL of its header alone, or of frames no commit
+// closed (a save cut short), or of an earlier generation's frames, changes nothing.
+bool WalHoldsACommit(const fs::path& wal) {
+    const int fd = OpenRegularToRead(wal);
+    if (fd < 0) return false;
+    unsigned char header[kWalHeaderSize];
+    bool commit = false;
+    if (ReadUpTo(fd, header, sizeof header) == sizeof header && (BigEndian32(header) & ~1u) == kWalMagic) {
+        const bool bigEndian = (BigEndian32(header) & 1u) != 0;
+        const std::uint32_t pageSize = BigEndian32(header + 8);
+        std::uint32_t first = 0, second = 0;
+        WalChecksum(bigEndian, header, 24, first, second);
+        const bool validSize = pageSize >= 512 && pageSize <= 65536 && (pageSize & (pageSize - 1)) == 0;
+        if (validSize && first == BigEndian32(header + 24) && second == BigEndian32(header + 28)) {
+            std::vector<unsigned char> frame(kWalFrameHeaderSize + pageSize);
+            while (!commit && ReadUpTo(fd, frame.data(), frame.size()) == frame.size()) {
+                if (std::memcmp(frame.data() + 8, header + 16, 8) != 0) break;
+                WalChecksum(bigEndian, frame.data(), 8, first, second);
+                WalChecksum(bigEndian, frame.data() + kWalFrameHeaderSize, pageSize, first, second);
+                if (first != BigEndian32(frame.data() + 16) || second != BigEndian32(frame.data() + 20))
+                    break;
+                commit = BigEndian32(frame.data() + 4) != 0;
+            }
+        }
+    }
+    close(fd);
+    return commit;
+}
+
+// Whether the rollback journal at `journal` is one SQLite would play back into the file.
+bool JournalIsHot(const fs::path& journal) {
+    const int fd = OpenRegularToRead(journal);
+    if (fd < 0) return false;
+    unsigned char magic[sizeof kJournalMagic];
+    const bool hot = ReadUpTo(fd, magic, sizeof magic) == sizeof magic &&
+                     std::memcmp(magic, kJournalMagic, sizeof magic) == 0;
+    close(fd);
+    return hot;
 }
 
 // Renames from -> to, failing with EEXIST instead of replacing an existing file: a moved-aside store must
@@ -182,18 +306,27 @@ int OpenHardened(const std::string& name, int flags, sqlite3** db, int* work) {
     return SQLITE_OK;
 }
 
-// Whether the bytes at path could be an SQLite database. SQLite takes a file too short for its header as
-// an empty database and writes a new store over it, so such a file is checked here.
-bool HasStoreHeader(const fs::path& path) {
+// Why the bytes at path cannot be an SQLite database SQLite will read; empty when they could be. SQLite
+// takes a file too short for its header as an empty database and writes a new store over it, and refuses
+// a schema format newer than it knows on every open, so both are checked here.
+std::string HeaderProblem(const fs::path& path) {
     std::error_code ec;
     const auto size = fs::file_size(path, ec);
-    if (ec || size == 0) return true;
-    char header[sizeof kFileHeader] = {};
-    FILE* file = std::fopen(path.c_str(), "rb");
-    if (!file) return true;  // Unreadable now is not damage; opening will say what it is.
-    const std::size_t got = std::fread(header, 1, sizeof header, file);
-    std::fclose(file);
-    return got == sizeof header && std::memcmp(header, kFileHeader, sizeof header) == 0;
+    if (ec || size == 0) return {};
+    const int fd = OpenRegularToRead(path);
+    if (fd < 0) return {};  // Unreadable now is not damage; opening will say what it is.
+    unsigned char header[kDatabaseHeaderSize] = {};
+    const std::size_t got = ReadUpTo(fd, header, sizeof header);
+    close(fd);
+    if (got < sizeof kFileHeader || std::memcmp(header, kFileHeader, sizeof kFileHeader) != 0) {
+        return "the file does not begin with an SQLite header";
+    }
+    if (got == sizeof header) {
+        const std::uint32_t format = BigEndian32(header + kSchemaFormatOffset);
+        if (format > kNewestSchemaFormat)
+            return "its schema format (" + std::to_string(format) + ") is unknown";
+    }
+    return {};
 }
 
 // Copies from -> to (which must not exist) and flushes it to disk; errno-style code, 0 on success.
@@ -235,6 +368,12 @@ void SyncFolder(const fs::path& folder) {
     if (fd < 0) return;
     fsync(fd);
     close(fd);
+}
+
+// The kept copy of path numbered n: ".unreplayed" (the newest), ".unreplayed.1", ...
+fs::path UnreplayedName(const fs::path& path, int n) {
+    return WithSuffix(
+        path, n == 0 ? std::string(kUnreplayedSuffix) : kUnreplayedSuffix + ("." + std::to_string(n)));
 }
 
 // The first of path+suffix, path+suffix.1, ... for which neither the name nor name+"-wal" is taken.
@@ -435,7 +574,7 @@ void PrefsStore::Open(Access how) {
         if (ec) {
             LogError("Preferences: cannot create folder {} ({}); keeping preferences in memory only",
                      folder.string(), ec.message());
-            blocked_ = "the save folder cannot be created";
+            blocked_ = "the save folder cannot be made";
             return;
         }
     }
@@ -446,7 +585,10 @@ void PrefsStore::Open(Access how) {
         OpenReadOnly("the save folder is read-only");
         return;
     }
-    if (Exists(path_) && !MayWrite(path_, R_OK | W_OK)) {
+    // Only a regular file can be a store. Anything else at the name (a folder, a FIFO, a device, a link,
+    // dangling or not) is never opened or followed: it is moved aside as it is, like a damaged file.
+    const Entry entry = EntryAt(path_);
+    if (entry == Entry::Regular && !MayWrite(path_, R_OK | W_OK)) {
         OpenReadOnly("the save file is read-only");
         return;
     }
@@ -455,7 +597,14 @@ void PrefsStore::Open(Access how) {
         OpenReadOnly("another game has this save open", true);
         return;
     }
-    if (!KeepWalBeforeReplay()) {
+    if (entry == Entry::Other) {
+        if (!MoveDamagedFileAside("it is not a regular file")) {
+            blocked_ = "the save file is damaged and cannot be moved aside";
+            return;
+        }
+        recovered_ = true;
+    }
+    if (!KeepBeforeRollIn()) {
         // Read without replaying, so the file stays as it is until its WAL can be kept.
         OpenReadOnly("the save's journal cannot be copied aside");
         return;
@@ -534,6 +683,17 @@ PrefsStore::OpenResult PrefsStore::ReadRows(std::string& problem) {
 void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
     readOnly_ = true;
     blocked_ = reason;
+    if (EntryAt(path_) == Entry::Other) {
+        // Reading a FIFO would wait for ever, a link could lead anywhere: nothing there is read.
+        loadProblem_ = "it is not a regular file";
+        if (!inspect_) {
+            LogError(
+                "Preferences: {} is not a regular file; it stays where it is ({}), and progress made now "
+                "is kept in memory only",
+                path_.string(), reason);
+        }
+        return;
+    }
     if (!Exists(path_)) {
         if (!inspect_) {
             LogWarning(
@@ -560,8 +720,7 @@ void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
             if (err == 0) err = CopyDurably(WithSuffix(path_, "-wal"), WithSuffix(copy, "-wal"));
             if (err != 0) {
                 problem = std::string("cannot copy it to read it: ") + std::strerror(err);
-            } else if (!HasStoreHeader(copy)) {
-                problem = "the file does not begin with an SQLite header";
+            } else if (problem = HeaderProblem(copy); !problem.empty()) {
                 result = OpenResult::Damaged;
             } else {
                 int rc = OpenHardened("file:" + UriPath(copy) + "?mode=ro",
@@ -576,8 +735,7 @@ void PrefsStore::OpenReadOnly(const std::string& reason, bool inUse) {
             std::error_code ec;
             fs::remove_all(folder, ec);
         }
-    } else if (!HasStoreHeader(path_)) {
-        problem = "the file does not begin with an SQLite header";
+    } else if (problem = HeaderProblem(path_); !problem.empty()) {
         result = OpenResult::Damaged;
     } else {
         // With no WAL beside the file its bytes are the whole store and nobody is writing it, so SQLite may
@@ -645,11 +803,11 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
         return damaged ? OpenResult::Damaged : OpenResult::Failed;
     };
 
-    if (!HasStoreHeader(path_)) {
-        problem = "the file does not begin with an SQLite header";
-        return OpenResult::Damaged;
-    }
-    int rc = OpenHardened(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, &db_, &work_);
+    if (problem = HeaderProblem(path_); !problem.empty()) return OpenResult::Damaged;
+    // Never through a link: what is at the name was looked at before, and SQLite would make its journal
+    // beside the link's target.
+    int rc = OpenHardened(path_.string(), SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOFOLLOW,
+                          &db_, &work_);
     if (rc != SQLITE_OK) {
         failure(rc, "open");
         CloseDatabase();
@@ -664,7 +822,8 @@ PrefsStore::OpenResult PrefsStore::TryOpen(std::string& problem) {
     if ((rc = Run(db_, "PRAGMA ignore_check_constraints=ON")) != SQLITE_OK) return failure(rc, "pragma");
     std::string check;
     work_ = 0;
-    if ((rc = Run(db_, kIntegrityCheck, &check)) != SQLITE_OK) return failure(rc, "integrity_check");
+    // A plain error here is a file SQLite cannot read at all (a collation or a format it does not know).
+    if ((rc = Run(db_, kIntegrityCheck, &check)) != SQLITE_OK) return failure(rc, "integrity_check", true);
     if ((rc = Run(db_, "PRAGMA ignore_check_constraints=OFF")) != SQLITE_OK) return failure(rc, "pragma");
     if (check != "ok") {
         problem = "integrity_check reports: " + OneLine(check);
@@ -782,43 +941,98 @@ bool PrefsStore::WriteStore(const fs::path& file, const std::map<std::string, Va
     return true;
 }
 
-bool PrefsStore::KeepWalBeforeReplay() {
+bool PrefsStore::KeepBeforeRollIn() {
     const fs::path wal = WithSuffix(path_, "-wal");
+    const fs::path journal = WithSuffix(path_, "-journal");
+    // A WAL or a hot journal is rolled into whatever file sits beside it, whether or not it was written for
+    // that file (a backup restored over an old folder, a journal from another profile's interrupted write);
+    // one SQLite would not replay is left to SQLite.
+    const bool keepWal = WalHoldsACommit(wal);
+    const bool keepJournal = JournalIsHot(journal);
+    if (!keepWal && !keepJournal) return true;
+    if (!MakeRoomForUnreplayed()) return false;
+    const fs::path kept = UnreplayedName(path_, 0);
+    std::vector<std::pair<fs::path, fs::path>> copies;
+    if (Exists(path_)) copies.emplace_back(path_, kept);
+    if (keepWal) copies.emplace_back(wal, WithSuffix(kept, "-wal"));
+    if (keepJournal) copies.emplace_back(journal, WithSuffix(kept, "-journal"));
     std::error_code ec;
-    const auto size = fs::file_size(wal, ec);
-    if (ec || size == 0) return true;
-    // A WAL is replayed into whatever file sits beside it, whether or not it was written for that file
-    // (a backup restored over an old folder puts an old file beside a newer WAL, or the other way round).
-    const std::optional<fs::path> kept = FreeName(path_, kUnreplayedSuffix);
-    if (!kept) {
-        LogError("Preferences: every {} name beside {} is taken", kUnreplayedSuffix, path_.string());
-        return false;
-    }
-    const fs::path keptWal = WithSuffix(*kept, "-wal");
-    int err = Exists(path_) ? CopyDurably(path_, *kept) : 0;
-    if (err == 0) err = CopyDurably(wal, keptWal);
-    if (err != 0) {
-        fs::remove(*kept, ec);
-        fs::remove(keptWal, ec);
-        LogError("Preferences: cannot copy {} and its WAL aside ({})", path_.string(), std::strerror(err));
-        return false;
+    std::string names;
+    for (const auto& [from, to] : copies) {
+        if (int err = CopyDurably(from, to); err != 0) {
+            for (const auto& [unused, made] : copies) fs::remove(made, ec);
+            LogError("Preferences: cannot copy {} aside before it is rolled in ({})", from.string(),
+                     std::strerror(err));
+            return false;
+        }
+        names += (names.empty() ? "" : ", ") + to.string();
     }
     SyncFolder(path_.parent_path());
-    LogWarning("Preferences: {} had {} byte(s) of WAL beside it; kept both as {} and {} before replaying it",
-               path_.string(), size, kept->string(), keptWal.string());
+    LogWarning("Preferences: {} had {} beside it; kept {} before SQLite rolls it in", path_.string(),
+               keepWal && keepJournal ? "a WAL and a journal"
+               : keepWal              ? "a WAL of committed saves"
+                                      : "the journal of an interrupted write",
+               names);
+    notice_ = kRecoveredNotice;
+    return true;
+}
+
+bool PrefsStore::MakeRoomForUnreplayed() {
+    // The oldest kept copy goes, the others move one number up, and ".unreplayed" is free for the new one.
+    // Copies beyond the newest few (an earlier version of the game kept one for every start after a kill,
+    // under ever higher numbers) go too.
+    std::error_code ec;
+    const std::string prefix = UnreplayedName(path_, 0).filename().string() + ".";
+    std::vector<fs::path> stale;
+    for (const auto& item :
+         fs::directory_iterator(path_.parent_path().empty() ? "." : path_.parent_path(), ec)) {
+        const std::string name = item.path().filename().string();
+        if (name.compare(0, prefix.size(), prefix) != 0) continue;
+        std::size_t digits = prefix.size();
+        while (digits < name.size() && std::isdigit(static_cast<unsigned char>(name[digits]))) ++digits;
+        if (digits == prefix.size() || digits - prefix.size() > 9) continue;
+        const std::string rest = name.substr(digits);
+        const bool side = rest.empty() || rest == "-wal" || rest == "-journal" || rest == "-shm";
+        if (side && std::stoi(name.substr(prefix.size(), digits - prefix.size())) >= kKeptUnreplayed - 1) {
+            stale.push_back(item.path());
+        }
+    }
+    for (const fs::path& name : stale) fs::remove(name, ec);
+    for (int n = kKeptUnreplayed - 2; n >= 0; --n) {
+        for (const char* side : {"", "-wal", "-journal", "-shm"}) {
+            const fs::path from = WithSuffix(UnreplayedName(path_, n), side);
+            if (EntryAt(from) == Entry::Missing) continue;
+            if (std::rename(from.c_str(), WithSuffix(UnreplayedName(path_, n + 1), side).c_str()) != 0) {
+                LogError("Preferences: cannot make room beside {} for a copy of it ({})", path_.string(),
+                         std::strerror(errno));
+                return false;
+            }
+        }
+    }
     return true;
 }
 
 PrefsStore::LockResult PrefsStore::TakeLock() {
     const fs::path lock = WithSuffix(path_, kLockSuffix);
     // The holder removes the lock file as it closes, so a lock taken on a file that is no longer at the
-    // name guards nothing: take the one that is there now.
+    // name guards nothing: take the one that is there now. Only a regular file of one name, as the game
+    // makes it, can be the lock; anything else there (a folder, a link, a second name of another file)
+    // would leave the guard off, so it is moved aside and a fresh lock made.
     int err = 0;
     for (int attempt = 0; attempt < 10; ++attempt) {
-        int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0644);
+        if (EntryAt(lock) == Entry::Other && !MoveAside(lock, kCorruptSuffix)) break;
+        int fd = open(lock.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0644);
         if (fd < 0) {
             err = errno;
+            // Replaced by something else since it was looked at: look again.
+            if (err == ELOOP || err == EISDIR || err == ENXIO) continue;
             break;
+        }
+        struct stat held = {};
+        if (fstat(fd, &held) != 0 || !S_ISREG(held.st_mode) || held.st_nlink != 1) {
+            close(fd);
+            if (!MoveAside(lock, kCorruptSuffix)) break;
+            continue;
         }
         // flock is the kernel's: it goes with the process, however that ends.
         if (flock(fd, LOCK_EX | LOCK_NB) != 0) {
@@ -827,10 +1041,8 @@ PrefsStore::LockResult PrefsStore::TakeLock() {
             if (err == EWOULDBLOCK) return LockResult::HeldElsewhere;
             break;
         }
-        struct stat held = {};
         struct stat named = {};
-        if (fstat(fd, &held) == 0 && stat(lock.c_str(), &named) == 0 && held.st_dev == named.st_dev &&
-            held.st_ino == named.st_ino) {
+        if (lstat(lock.c_str(), &named) == 0 && held.st_dev == named.st_dev && held.st_ino == named.st_ino) {
             lockFd_ = fd;
             return LockResult::Taken;
         }
@@ -839,6 +1051,24 @@ PrefsStore::LockResult PrefsStore::TakeLock() {
     LogWarning("Preferences: cannot lock {} ({}); another game could write the same save", lock.string(),
                err != 0 ? std::strerror(err) : "it keeps being replaced");
     return LockResult::Unavailable;
+}
+
+bool PrefsStore::MoveAside(const fs::path& from, const std::string& suffix) {
+    for (int n = 0; n < 10000; ++n) {
+        const fs::path to = WithSuffix(from, n == 0 ? suffix : suffix + "." + std::to_string(n));
+        const int err = MoveWithoutReplacing(from, to);
+        if (err == EEXIST) continue;
+        if (err != 0 && err != ENOENT) {
+            LogError("Preferences: cannot move {} aside ({})", from.string(), std::strerror(err));
+            return false;
+        }
+        if (err == 0)
+            LogWarning("Preferences: {} was not made by the game; moved it to {}", from.string(),
+                       to.string());
+        return true;
+    }
+    LogError("Preferences: every {} name beside {} is taken", suffix, from.string());
+    return false;
 }
 
 void PrefsStore::ReleaseLock() {

@@ -21,11 +21,19 @@ namespace engine {
 // fact is logged, and a fresh store begins at the path. An empty path keeps the store in memory only.
 // The file is data and nothing in it runs: triggers and views never fire, and every statement has a work
 // limit. A store holding anything beyond its own table has its values read and is rewritten clean, the
-// original kept beside it with an ".untrusted" suffix. A non-empty WAL found beside the file (a crash, or
-// a backup restored over an old folder) is copied aside with the file, as ".unreplayed" and
-// ".unreplayed-wal", before it is replayed; a clean close leaves no WAL.
+// original kept beside it with an ".untrusted" suffix. A value or key over the length cap, a schema
+// format SQLite does not know, and anything at the name that is not a regular file (a folder, a FIFO, a
+// device, a link of any kind, never followed) are moved aside like a damaged file, and a fresh store made.
+// A WAL beside the file that holds a commit (the game killed, as a phone ends it every day, or a backup
+// restored over an old folder) or a hot rollback journal (another profile's interrupted write) is rolled
+// in by SQLite whatever file it was written for, so the file and it are first copied aside, as
+// ".unreplayed" with "-wal" or "-journal" added, and TakeNotice() tells the player once. Only the newest
+// three copies are kept (".unreplayed" the newest, then ".unreplayed.1" and ".unreplayed.2"); a WAL of
+// its header alone or of uncommitted frames, and an emptied journal, are left to SQLite without a copy.
+// A clean close leaves no WAL.
 // One game at a time writes a file: the store holds an advisory lock (a ".lock" file beside it) for as
-// long as it is open, and a second store opening the file while that lock is held reads it read-only.
+// long as it is open, and a second store opening the file while that lock is held reads it read-only. A
+// ".lock" that is not a regular file of one name (a folder, a link) is moved aside and a fresh one made.
 // A file in a folder (or a file itself) that this process cannot write is opened read-only: its values
 // load, nothing is ever written, moved or created there, and Save() reports failure; a damaged one stays
 // where it is. savingBlocked() tells the game why this session's changes cannot be kept, and also why the
@@ -112,8 +120,14 @@ private:
     OpenResult ReadOnlyLoad(std::string& problem);
     LockResult TakeLock();
     void ReleaseLock();
-    // Copies the file and a non-empty WAL beside it aside before SQLite replays the WAL into the file.
-    bool KeepWalBeforeReplay();
+    // Copies the file, with a WAL holding a commit or a hot journal beside it, aside as the newest
+    // ".unreplayed" copy before SQLite rolls them into the file, and sets the notice.
+    bool KeepBeforeRollIn();
+    // Frees ".unreplayed" for a new copy, keeping the newest others up to the bound.
+    bool MakeRoomForUnreplayed();
+    // Renames `from` (whatever it is, a link included, never followed) to the first free `from`+suffix,
+    // `from`+suffix.1, ...; true when it is gone from its name.
+    bool MoveAside(const std::filesystem::path& from, const std::string& suffix);
     // Replaces a file holding more than our table with a fresh one holding values_, keeping the original.
     bool RewriteClean(const std::string& problem);
     // Loads every row of an open database into values_.
