@@ -42,8 +42,8 @@ std::string JsonEscape(const std::string& s) {
 }
 
 // Appends `line` to `file` when it is a regular file of its own (or can be made one): never through a
-// link, whose target could be any file of the player's, and never into a FIFO or a device, where the open
-// or the write could wait for ever and hold up the exit.
+// link, soft or hard (a second name of a file is any file of the player's the game may write), and never
+// into a FIFO or a device, where the open or the write could wait for ever and hold up the exit.
 void AppendLine(const std::filesystem::path& file, const std::string& line) {
     const int fd =
         ::open(file.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
@@ -54,6 +54,9 @@ void AppendLine(const std::filesystem::path& file, const std::string& line) {
     struct stat info {};
     if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
         LogWarning("Analytics: {} is not a regular file; nothing written", file.string());
+    } else if (info.st_nlink != 1) {
+        LogWarning("Analytics: {} is also another file's name ({} links); nothing written", file.string(),
+                   info.st_nlink);
     } else if (::write(fd, line.data(), line.size()) != ssize_t(line.size())) {
         LogWarning("Analytics: could not write to {}: {}", file.string(), std::strerror(errno));
     }

@@ -52,8 +52,9 @@ TEST(Analytics, ALocalServiceAppendsOneSessionStartLinePerSession) {
     EXPECT_EQ(lines, 2);
 }
 
-// Only a regular file of that name takes the line: a link could point at any of the player's files, and a
-// FIFO would hold the write (and with it the game's exit) until something read it.
+// Only a regular file of that name, and its only name, takes the line: a link (soft or hard) could reach any
+// of the player's files, and a FIFO would hold the write (and with it the game's exit) until something read
+// it.
 TEST(Analytics, NothingIsWrittenThroughALinkOrIntoAFifo) {
     struct Case {
         const char* name;
@@ -65,6 +66,13 @@ TEST(Analytics, NothingIsWrittenThroughALinkOrIntoAFifo) {
          [](const fs::path& dir, const fs::path& file) {
              std::ofstream(dir / "notes.txt") << "mine\n";
              fs::create_symlink(dir / "notes.txt", file);
+             return dir / "notes.txt";
+         }},
+        // A second name of a file of the player's: the line would land in that file.
+        {"hard link to a file",
+         [](const fs::path& dir, const fs::path& file) {
+             std::ofstream(dir / "notes.txt") << "mine\n";
+             fs::create_hard_link(dir / "notes.txt", file);
              return dir / "notes.txt";
          }},
         {"dangling link",
