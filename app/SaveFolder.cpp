@@ -44,7 +44,7 @@ std::filesystem::path SaveFolder(const char* xdgDataHome, const char* home) {
     return data / kOrganisation / kGame;
 }
 
-std::filesystem::path PlayerSaveFolder() {
+std::filesystem::path PlayerSaveFolder(std::string& problem) {
     const char* home = std::getenv("HOME");
     std::string fromUserDatabase;
     if (!Absolute(home)) {
@@ -53,7 +53,8 @@ std::filesystem::path PlayerSaveFolder() {
         home = fromUserDatabase.c_str();
     }
     std::filesystem::path folder = SaveFolder(std::getenv("XDG_DATA_HOME"), home);
-    if (folder.empty() || !MakePrivateFolders(folder)) return {};
+    problem.clear();
+    if (!folder.empty() && !MakePrivateFolders(folder)) problem = "the save folder cannot be made";
     return folder;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 
 namespace app {
 
@@ -11,7 +12,9 @@ namespace app {
 std::filesystem::path SaveFolder(const char* xdgDataHome, const char* home);
 
 // SaveFolder of this process's environment (HOME, else the user database's home folder), created with
-// its parents, private to the user, when missing. Empty when it cannot be found or made.
-std::filesystem::path PlayerSaveFolder();
+// its parents, private to the user, when missing. Empty when there is no home to find it in. When it
+// cannot be made (a home the player may not write), it is still the folder the save belongs in, and
+// `problem` says so in the few words the player is told; `problem` is emptied otherwise.
+std::filesystem::path PlayerSaveFolder(std::string& problem);
 
 }  // namespace app

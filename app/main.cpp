@@ -203,10 +203,13 @@ int RunHeadless(const Options& options) {
     return 0;
 }
 
-// The player's preference file in their own save folder, unless --prefs names another.
-std::filesystem::path PlayerPrefsPath(const Options& options) {
+// The player's preference file in their own save folder, unless --prefs names another. When the folder
+// cannot be made, still the file it would hold, with `problem` said: the game then plays from memory and
+// the menu tells why progress is not kept.
+std::filesystem::path PlayerPrefsPath(const Options& options, std::string& problem) {
+    problem.clear();
     if (!options.prefs.empty()) return options.prefs;
-    std::filesystem::path folder = app::PlayerSaveFolder();
+    std::filesystem::path folder = app::PlayerSaveFolder(problem);
     if (folder.empty()) return {};
     return folder / "prefs.sqlite3";
 }
@@ -221,7 +224,14 @@ int RunWindowed(const Options& options) {
     engineOptions.realTime = true;
     // A battle picked by number is a demo or a test: it must not change the player's own profile, so
     // without a file of its own it keeps its preferences in memory.
-    if (!options.level || !options.prefs.empty()) engineOptions.prefsPath = PlayerPrefsPath(options);
+    if (!options.level || !options.prefs.empty()) {
+        std::string folderProblem;
+        engineOptions.prefsPath = PlayerPrefsPath(options, folderProblem);
+        if (!folderProblem.empty()) {
+            engineOptions.prefsReadOnly = true;
+            engineOptions.prefsReadOnlyReason = folderProblem;
+        }
+    }
     engine::Engine engine(engineOptions);
     LogSettings(engine.options());
     InstallAnalytics(engine);
