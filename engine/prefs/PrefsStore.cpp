@@ -604,6 +604,16 @@ void PrefsStore::Open(Access how) {
         }
         recovered_ = true;
     }
+    // SQLite writes its journal, WAL and WAL index through whatever is at their names: a link there would
+    // lead its writes anywhere, a FIFO would hold the start. Such a thing is moved aside and SQLite makes
+    // its own.
+    for (const char* side : kSideSuffixes) {
+        const fs::path name = WithSuffix(path_, side);
+        if (EntryAt(name) == Entry::Other && !MoveAside(name, kCorruptSuffix)) {
+            blocked_ = "the save file cannot be opened";
+            return;
+        }
+    }
     if (!KeepBeforeRollIn()) {
         // Read without replaying, so the file stays as it is until its WAL can be kept.
         OpenReadOnly("the save's journal cannot be copied aside");

@@ -322,14 +322,14 @@ TEST(PrefsStoreStart, AJournalOrWalFoundBesideTheSaveIsKeptAndToldOnce) {
 
 // Whatever is at the save's name that the game cannot use is moved aside as it is (a link as a link,
 // never followed) and a fresh store begins: it saves, the thing is kept under a ".corrupt" name, and
-// nothing is made beside a link's target. A ".lock" the game did not make is moved aside the same way
-// and the one-writer guard holds. Unmended, each of these left the game unable to save on every start, or
-// (the lock) let a second game write the same save.
+// nothing is made beside a link's target. A ".lock" the game did not make, and a journal or WAL that is
+// not a regular file, are moved aside the same way, and the one-writer guard holds. Unmended, each of these
+// left the game unable to save on every start, or (the lock) let a second game write the same save.
 TEST(PrefsStoreStart, WhatCannotBeUsedAtTheSavesNameIsMovedAsideForAFreshStore) {
     enum class Kind { Bytes, Folder, Fifo, Link };
     struct Case {
         const char* name;
-        const char* at;  // the save (""), or a file beside it (".lock")
+        const char* at;  // the save (""), or a file beside it (".lock", "-wal", "-journal")
         Kind kind;
         // Puts the hostile thing at `target`; `dir` is the test's folder. Returns the bytes or the link
         // target it holds.
@@ -384,6 +384,13 @@ TEST(PrefsStoreStart, WhatCannotBeUsedAtTheSavesNameIsMovedAsideForAFreshStore) 
          }},
         {"a link at the lock", ".lock", Kind::Link, link("elsewhere/theirs.sqlite3")},
         {"a dangling link at the lock", ".lock", Kind::Link, link("elsewhere/missing.lock")},
+        {"a link at the WAL", "-wal", Kind::Link, link("elsewhere/theirs.sqlite3")},
+        {"a link at the journal", "-journal", Kind::Link, link("/dev/zero")},
+        {"a FIFO at the journal", "-journal", Kind::Fifo,
+         [](const fs::path&, const fs::path& target) {
+             EXPECT_EQ(mkfifo(target.c_str(), 0600), 0);
+             return std::string();
+         }},
     };
     // Files SQLite would make beside a device it was led to (a journal, a WAL and its index).
     auto besideDevices = [] {
@@ -405,14 +412,15 @@ TEST(PrefsStoreStart, WhatCannotBeUsedAtTheSavesNameIsMovedAsideForAFreshStore) 
         WriteProfile(elsewhere / "theirs.sqlite3", 31337, 1);
         const auto elsewhereBefore = Listing(elsewhere);
         const std::string theirs = ReadBytes(elsewhere / "theirs.sqlite3");
-        if (std::string(c.at) == ".lock") WriteProfile(path, 777, 6);
+        const bool besideTheSave = std::string(c.at) != "";
+        if (besideTheSave) WriteProfile(path, 777, 6);
         const fs::path target = WithSuffix(path, c.at);
         const std::string held = c.make(dir.path(), target);
         {
             PrefsStore store(path);
             EXPECT_TRUE(store.writable()) << store.savingBlocked();
             EXPECT_TRUE(store.savingBlocked().empty()) << store.savingBlocked();
-            EXPECT_EQ(store.GetInt("Money").value_or(0), std::string(c.at) == ".lock" ? 777 : 0);
+            EXPECT_EQ(store.GetInt("Money").value_or(0), besideTheSave ? 777 : 0);
             store.SetInt("Money", 5);
             EXPECT_TRUE(store.Save());
             EXPECT_TRUE(PrefsStore(path).readOnly()) << "the one-writer guard holds";
