@@ -64,6 +64,8 @@ constexpr const char* kCorruptSuffix = ".corrupt";
 constexpr int kKeptUnreplayed = 3;
 // What the player is told once about a save found with a journal or a WAL to roll in.
 constexpr const char* kRecoveredNotice = "the save was recovered from an interrupted write";
+constexpr const char* kReplacedNotice =
+    "the save could not be read; it was kept aside and a new profile begun";
 
 // The 16 bytes every SQLite database file begins with.
 constexpr char kFileHeader[] = "SQLite format 3";
@@ -593,6 +595,10 @@ void PrefsStore::Open(Access how) {
         return;
     }
 
+    // The game removes its lock file as it closes, so one already there was left by a game of this save
+    // that was ended (killed: on a phone, the usual way it ends): its WAL is the game's own saves, which
+    // SQLite rolls in with nothing lost, and nothing is worth telling the player.
+    const bool endedHere = EntryAt(WithSuffix(path_, kLockSuffix)) == Entry::Regular;
     if (TakeLock() == LockResult::HeldElsewhere) {
         OpenReadOnly("another game has this save open", true);
         return;
@@ -603,6 +609,7 @@ void PrefsStore::Open(Access how) {
             return;
         }
         recovered_ = true;
+        notice_ = kReplacedNotice;
     }
     // SQLite writes its journal, WAL and WAL index through whatever is at their names: a link there would
     // lead its writes anywhere, a FIFO would hold the start. Such a thing is moved aside and SQLite makes
@@ -614,7 +621,7 @@ void PrefsStore::Open(Access how) {
             return;
         }
     }
-    if (!KeepBeforeRollIn()) {
+    if (!KeepBeforeRollIn(endedHere)) {
         // Read without replaying, so the file stays as it is until its WAL can be kept.
         OpenReadOnly("the save's journal cannot be copied aside");
         return;
@@ -638,6 +645,7 @@ void PrefsStore::Open(Access how) {
             return;
         }
         recovered_ = true;
+        notice_ = kReplacedNotice;
         result = TryOpen(problem);
     }
     if (result != OpenResult::Ready) {
@@ -951,7 +959,7 @@ bool PrefsStore::WriteStore(const fs::path& file, const std::map<std::string, Va
     return true;
 }
 
-bool PrefsStore::KeepBeforeRollIn() {
+bool PrefsStore::KeepBeforeRollIn(bool endedHere) {
     const fs::path wal = WithSuffix(path_, "-wal");
     const fs::path journal = WithSuffix(path_, "-journal");
     // A WAL or a hot journal is rolled into whatever file sits beside it, whether or not it was written for
@@ -983,7 +991,9 @@ bool PrefsStore::KeepBeforeRollIn() {
                : keepWal              ? "a WAL of committed saves"
                                       : "the journal of an interrupted write",
                names);
-    notice_ = kRecoveredNotice;
+    // A journal is never the game's own (it saves through its WAL), and a WAL with no game of this save
+    // ended here came from elsewhere (a folder copied or restored over this one).
+    if (keepJournal || !endedHere) notice_ = kRecoveredNotice;
     return true;
 }
 

@@ -27,7 +27,9 @@ namespace engine {
 // A WAL beside the file that holds a commit (the game killed, as a phone ends it every day, or a backup
 // restored over an old folder) or a hot rollback journal (another profile's interrupted write) is rolled
 // in by SQLite whatever file it was written for, so the file and it are first copied aside, as
-// ".unreplayed" with "-wal" or "-journal" added, and TakeNotice() tells the player once. Only the newest
+// ".unreplayed" with "-wal" or "-journal" added. TakeNotice() tells the player once of a journal, of a
+// WAL that no game of this file left (a killed game leaves its lock file, and its WAL is only its own
+// saves), and of a file replaced by a fresh store. Only the newest
 // three copies are kept (".unreplayed" the newest, then ".unreplayed.1" and ".unreplayed.2"); a WAL of
 // its header alone or of uncommitted frames, and an emptied journal, are left to SQLite without a copy.
 // A clean close leaves no WAL.
@@ -121,8 +123,9 @@ private:
     LockResult TakeLock();
     void ReleaseLock();
     // Copies the file, with a WAL holding a commit or a hot journal beside it, aside as the newest
-    // ".unreplayed" copy before SQLite rolls them into the file, and sets the notice.
-    bool KeepBeforeRollIn();
+    // ".unreplayed" copy before SQLite rolls them into the file, and sets the notice unless it is a WAL a
+    // game of this file left as it was ended (`endedHere`).
+    bool KeepBeforeRollIn(bool endedHere);
     // Frees ".unreplayed" for a new copy, keeping the newest others up to the bound.
     bool MakeRoomForUnreplayed();
     // Renames `from` (whatever it is, a link included, never followed) to the first free `from`+suffix,

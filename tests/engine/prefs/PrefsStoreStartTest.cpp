@@ -201,6 +201,7 @@ TEST(PrefsStoreStart, FiftyKillsLeaveAtMostThreeKeptCopies) {
 
     PrefsStore store(path);
     EXPECT_TRUE(store.writable());
+    EXPECT_EQ(store.TakeNotice(), "") << "a killed game's own saves are nothing to tell the player";
     EXPECT_GE(store.GetInt("Generation").value_or(0), confirmed);
     EXPECT_EQ(store.GetInt("Money").value_or(0), store.GetInt("Generation").value_or(0) * 10);
     store.SetInt("Money", 5);
@@ -261,10 +262,15 @@ TEST(PrefsStoreStart, AJournalOrWalFoundBesideTheSaveIsKeptAndToldOnce) {
         const char* side;  // "-journal" or "-wal"
         std::function<std::string(const fs::path& dir)> bytes;
         bool kept;
+        // The lock file a game of this save leaves when it is killed is still there: the WAL is that
+        // game's own saves, kept aside but not worth telling.
+        bool lockLeft = false;
     };
     const Case cases[] = {
         {"another store's interrupted transaction", "-journal", JournalOfAnInterruptedTransaction, true},
         {"a WAL holding committed saves", "-wal", WalOfCommittedSaves, true},
+        {"the WAL of a game of this save that was killed", "-wal", WalOfCommittedSaves, true, true},
+        {"a journal beside a killed game's lock", "-journal", JournalOfAnInterruptedTransaction, true, true},
         {"an empty journal", "-journal", [](const fs::path&) { return std::string(); }, false},
         {"a journal whose header is zeroed", "-journal",
          [](const fs::path& dir) {
@@ -301,13 +307,15 @@ TEST(PrefsStoreStart, AJournalOrWalFoundBesideTheSaveIsKeptAndToldOnce) {
             }
             WriteBytes(WithSuffix(path, c.side), side);
         }
+        if (c.lockLeft) WriteBytes(WithSuffix(path, ".lock"), "");
         PrefsStore store(path);
         EXPECT_TRUE(store.writable());
         const fs::path copy = WithSuffix(path, ".unreplayed");
         if (c.kept) {
             EXPECT_TRUE(ReadBytes(copy) == file) << "the save as it was before the roll-in";
             EXPECT_TRUE(ReadBytes(WithSuffix(copy, c.side)) == side);
-            EXPECT_EQ(store.TakeNotice(), "the save was recovered from an interrupted write");
+            const bool ownWal = c.lockLeft && std::string(c.side) == "-wal";
+            EXPECT_EQ(store.TakeNotice(), ownWal ? "" : "the save was recovered from an interrupted write");
         } else {
             EXPECT_EQ(Unreplayed(path).files, 0);
             EXPECT_EQ(store.TakeNotice(), "");
@@ -421,6 +429,10 @@ TEST(PrefsStoreStart, WhatCannotBeUsedAtTheSavesNameIsMovedAsideForAFreshStore) 
             EXPECT_TRUE(store.writable()) << store.savingBlocked();
             EXPECT_TRUE(store.savingBlocked().empty()) << store.savingBlocked();
             EXPECT_EQ(store.GetInt("Money").value_or(0), besideTheSave ? 777 : 0);
+            // A profile replaced by a fresh one is told; one whose lock or journal was replaced is not.
+            EXPECT_EQ(
+                store.TakeNotice(),
+                besideTheSave ? "" : "the save could not be read; it was kept aside and a new profile begun");
             store.SetInt("Money", 5);
             EXPECT_TRUE(store.Save());
             EXPECT_TRUE(PrefsStore(path).readOnly()) << "the one-writer guard holds";
