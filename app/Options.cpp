@@ -75,6 +75,9 @@ CommandLine ParseArguments(int argc, const char* const* argv, bool offerHelp) {
                    "unless --prefs is given)")
         ->check(CLI::Range(1, 30));
     app.add_flag("--autoplay", options.autoplay, "With --scene gamescene: the ship plays itself (a demo)");
+    app.add_flag("--dev", options.dev,
+                 "Development keys in battle: q destroys the ship, 1 and 2 charge the weapon slots (1 held "
+                 "also clears a tile), S held chips the board's plate");
     // CLI11's own wording, with whatever the user typed made safe to print.
     app.failure_message([offerHelp](const CLI::App* parser, const CLI::Error& e) {
         std::string text = EscapeControlCharacters(e.what()) + "\n";
@@ -125,7 +128,8 @@ struct PageParameter {
 
 // The desktop-only options need a terminal, a file system or a window the game sizes itself; in a
 // browser the page paces the frames and decides on analytics. report-frame-time is for benchmarks: a
-// page reports to its console as it goes.
+// page reports to its console as it goes. The development keys are refused outright: a page address is
+// easily shared, and a player's stray "q" must never end their battle.
 constexpr PageParameter kPageParameters[] = {
     {"scene", PageUse::Value},
     {"level", PageUse::Value},
@@ -144,6 +148,7 @@ constexpr PageParameter kPageParameters[] = {
     {"no-analytics", PageUse::DesktopOnly},
     {"fixed-step", PageUse::DesktopOnly},
     {"help", PageUse::DesktopOnly},
+    {"dev", PageUse::DesktopOnly},
 };
 
 int HexDigit(char c) {

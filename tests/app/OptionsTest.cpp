@@ -25,13 +25,15 @@ TEST(Options, AGoodCommandLineGivesTheOptionsToRunWith) {
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->width, 540);
     EXPECT_EQ(plain.options->height, 960);
+    EXPECT_FALSE(plain.options->dev) << "a player's run has no development keys";
     EXPECT_EQ(plain.output + plain.error, "");
 
-    const app::CommandLine full = Parse({"--headless", "--frames", "0", "--seed", "7", "--size", "8192x10",
-                                         "--fps", "0", "--level", "30", "--autoplay", "--ads", "off"});
+    const app::CommandLine full =
+        Parse({"--headless", "--frames", "0", "--seed", "7", "--size", "8192x10", "--fps", "0", "--level",
+               "30", "--autoplay", "--ads", "off", "--dev"});
     ASSERT_TRUE(full.options) << full.error;
     const app::Options& o = *full.options;
-    EXPECT_TRUE(o.headless && o.autoplay);
+    EXPECT_TRUE(o.headless && o.autoplay && o.dev);
     EXPECT_EQ(o.frames, 0);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.width, 8192);
@@ -45,6 +47,7 @@ TEST(Options, HelpIsPrintedAndEndsTheRunWell) {
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--report-frame-time"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--dev"), std::string::npos) << help.output;
     EXPECT_EQ(help.error, "");
 }
 
@@ -136,6 +139,9 @@ TEST(Options, ABadPageQueryIsAUsageErrorNamingTheParameter) {
         {"size=100x100", "size: not available in a browser\n"},
         {"headless", "headless: not available in a browser\n"},
         {"fps=30", "fps: not available in a browser\n"},
+        // A shared address must never hand a player the keys that end a battle.
+        {"dev", "dev: not available in a browser\n"},
+        {"scene=gamescene&d%65v=1", "dev: not available in a browser\n"},
         {"x=1", "unknown page parameter 'x'\n"},
         {"sc%0Aene=1", "unknown page parameter 'sc\\nene'\n"},
         {"level=%4", "malformed escape '%4' in page parameter 'level=%4'"},
