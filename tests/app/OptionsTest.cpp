@@ -159,3 +159,33 @@ TEST(Options, ABadPageQueryIsAUsageErrorNamingTheParameter) {
         EXPECT_EQ(result.error.find("--help"), std::string::npos) << result.error;
     }
 }
+
+TEST(Options, AMalformedEscapeInAPageQuerySaysWhatIsWrongWithIt) {
+    struct Case {
+        const char* query;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"level=%4",
+         "malformed escape '%4' in page parameter 'level=%4' (cut short: % takes two hex digits)\n"},
+        {"scene=a%",
+         "malformed escape '%' in page parameter 'scene=a%' (cut short: % takes two hex digits)\n"},
+        {"sc%zzene=1", "malformed escape '%zz' in page parameter 'sc%zzene=1' ('z' is not a hex digit)\n"},
+        {"scene=%4g", "malformed escape '%4g' in page parameter 'scene=%4g' ('g' is not a hex digit)\n"},
+        {"scene=%\x01"
+         "1",
+         "malformed escape '%\\x011' in page parameter 'scene=%\\x011' ('\\x01' is not a hex digit)\n"},
+        {"scene=a%00b",
+         "malformed escape '%00' in page parameter 'scene=a%00b' (%00 is a NUL character, which no option's "
+         "value can hold)\n"},
+        // The name's fault is told, not the value's.
+        {"%zz=%4", "malformed escape '%zz' in page parameter '%zz=%4' ('z' is not a hex digit)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const app::CommandLine result = app::ParsePageParameters(c.query);
+        EXPECT_FALSE(result.options);
+        EXPECT_EQ(result.exitCode, app::kUsageError);
+        EXPECT_EQ(result.error, c.error);
+    }
+}
