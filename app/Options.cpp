@@ -75,6 +75,9 @@ CommandLine ParseArguments(int argc, const char* const* argv, bool offerHelp) {
                    "unless --prefs is given)")
         ->check(CLI::Range(1, 30));
     app.add_flag("--autoplay", options.autoplay, "With --scene gamescene: the ship plays itself (a demo)");
+    app.add_flag("--dev", options.dev,
+                 "Development keys in battle: q destroys the ship, 1 and 2 charge the weapon slots (1 held "
+                 "also clears a tile), S held chips the board's plate");
     // CLI11's own wording, with whatever the user typed made safe to print.
     app.failure_message([offerHelp](const CLI::App* parser, const CLI::Error& e) {
         std::string text = EscapeControlCharacters(e.what()) + "\n";
@@ -125,7 +128,8 @@ struct PageParameter {
 
 // The desktop-only options need a terminal, a file system or a window the game sizes itself; in a
 // browser the page paces the frames and decides on analytics. report-frame-time is for benchmarks: a
-// page reports to its console as it goes.
+// page reports to its console as it goes. The development keys are refused outright: a page address is
+// easily shared, and a player's stray "q" must never end their battle.
 constexpr PageParameter kPageParameters[] = {
     {"scene", PageUse::Value},
     {"level", PageUse::Value},
@@ -144,6 +148,7 @@ constexpr PageParameter kPageParameters[] = {
     {"no-analytics", PageUse::DesktopOnly},
     {"fixed-step", PageUse::DesktopOnly},
     {"help", PageUse::DesktopOnly},
+    {"dev", PageUse::DesktopOnly},
 };
 
 int HexDigit(char c) {
@@ -153,9 +158,15 @@ int HexDigit(char c) {
     return -1;
 }
 
+// A percent escape the game cannot decode: the escape as written and what is wrong with it.
+struct BadEscape {
+    std::string_view escape;
+    std::string fault;
+};
+
 // `text` percent-decoded, with '+' a space; on a malformed escape (or %00, which no argument can hold),
-// nothing, and `badEscape` is set to it.
-std::optional<std::string> DecodeQueryText(std::string_view text, std::string_view& badEscape) {
+// nothing, and `bad` says which escape and why.
+std::optional<std::string> DecodeQueryText(std::string_view text, BadEscape& bad) {
     std::string out;
     out.reserve(text.size());
     for (size_t i = 0; i < text.size(); ++i) {
@@ -164,10 +175,20 @@ std::optional<std::string> DecodeQueryText(std::string_view text, std::string_vi
         } else if (text[i] != '%') {
             out += text[i];
         } else {
-            const int high = i + 1 < text.size() ? HexDigit(text[i + 1]) : -1;
-            const int low = i + 2 < text.size() ? HexDigit(text[i + 2]) : -1;
-            if (high < 0 || low < 0 || high + low == 0) {
-                badEscape = text.substr(i, 3);
+            bad.escape = text.substr(i, 3);
+            if (bad.escape.size() < 3) {
+                bad.fault = "cut short: % takes two hex digits";
+                return std::nullopt;
+            }
+            const int high = HexDigit(text[i + 1]);
+            const int low = HexDigit(text[i + 2]);
+            if (high < 0 || low < 0) {
+                bad.fault = "'" + EscapeControlCharacters(text.substr(high < 0 ? i + 1 : i + 2, 1)) +
+                            "' is not a hex digit";
+                return std::nullopt;
+            }
+            if (high + low == 0) {
+                bad.fault = "%00 is a NUL character, which no option's value can hold";
                 return std::nullopt;
             }
             out += char(high * 16 + low);
@@ -190,15 +211,15 @@ CommandLine ParsePageParameters(std::string_view query) {
         if (piece.empty()) continue;
 
         const size_t equals = piece.find('=');
-        std::string_view badEscape;
-        const std::optional<std::string> name = DecodeQueryText(piece.substr(0, equals), badEscape);
-        const std::optional<std::string> value = equals == std::string_view::npos
-                                                     ? std::string()
-                                                     : DecodeQueryText(piece.substr(equals + 1), badEscape);
+        BadEscape bad;
+        const std::optional<std::string> name = DecodeQueryText(piece.substr(0, equals), bad);
+        const std::optional<std::string> value = !name || equals == std::string_view::npos
+                                                     ? std::optional<std::string>(std::string())
+                                                     : DecodeQueryText(piece.substr(equals + 1), bad);
         if (!name || !value) {
-            return UsageError("malformed escape '" + EscapeControlCharacters(badEscape) +
-                              "' in page parameter '" + EscapeControlCharacters(piece) +
-                              "' (expected % and two hex digits, not %00)");
+            return UsageError("malformed escape '" + EscapeControlCharacters(bad.escape) +
+                              "' in page parameter '" + EscapeControlCharacters(piece) + "' (" + bad.fault +
+                              ")");
         }
         const auto known = std::find_if(std::begin(kPageParameters), std::end(kPageParameters),
                                         [&](const PageParameter& p) { return p.name == *name; });

@@ -26,6 +26,8 @@ struct Options {
     std::string ads = "local";
     std::optional<int> level;
     bool autoplay = false;
+    // The battle's development keys (q, 1, 2, S): a desktop developer's run only, never a page's.
+    bool dev = false;
     // --size read as numbers.
     int width = 540;
     int height = 960;
@@ -58,7 +60,8 @@ CommandLine ParseCommandLine(int argc, const char* const* argv);
 // values are checked and worded as on the desktop. Names and values are percent-decoded, with '+' a space;
 // empty pieces (`&&`) are skipped. The page takes scene, level, seed, ads and log-level, and the flags
 // autoplay and mute (bare, `=1`, `=true` or empty: on; `=0` or `=false`: off; the last one given wins).
-// Desktop options (size, headless, fps, ...), unknown names and malformed escapes are usage errors.
+// Desktop options (size, headless, fps, dev, ...), unknown names and malformed escapes are usage errors;
+// a malformed escape's error says what was wrong with it (cut short, not hex, or %00).
 CommandLine ParsePageParameters(std::string_view query);
 
 // `text` with each control character written as an escape (\n, \t, \r, \xNN), so a value the user typed

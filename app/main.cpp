@@ -74,6 +74,10 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
     engineOptions.height = options.height;
     engineOptions.mute = options.mute;
     engineOptions.analytics = !options.noAnalytics;
+#if !defined(__EMSCRIPTEN__)
+    // A page refuses --dev already; a browser game never has the development keys whatever it is given.
+    engineOptions.developerKeys = options.dev;
+#endif
     // What the game reads by name: the battle's level and demo mode, the advertising mode.
     if (options.level) engineOptions.settings["level"] = std::to_string(*options.level);
     // Built as a string: GCC 12 warns wrongly (-Wrestrict) about assigning the literal here.
@@ -82,11 +86,14 @@ engine::EngineOptions EngineOptionsFor(const Options& options) {
     return engineOptions;
 }
 
-// One debug line with the settings the game reads, so a script can see what a run was given.
+// One debug line with the settings the game reads, so a script can see what a run was given, and a line
+// of its own when the development keys are on.
 void LogSettings(const engine::EngineOptions& options) {
     std::string text;
     for (const auto& [name, value] : options.settings) text += fmt::format(" {}={}", name, value);
     engine::LogDebug("Settings:{}", text);
+    // Said to whoever watches the console: this run is not a player's.
+    if (options.developerKeys) engine::Log("Development keys on (--dev): q, 1, 2 and S act in battle");
 }
 
 // The advertising service of the --ads mode (checked when the command line was read).

@@ -98,6 +98,9 @@ struct EngineOptions {
     bool mute = false;
     // Whether the session-start event may be recorded (--no-analytics turns it off).
     bool analytics = true;
+    // The battle's testing keys (q, 1, 2, S; --dev on the desktop only): without it a player's stray key
+    // does nothing.
+    bool developerKeys = false;
     // Launch settings the game reads by name (the command line's --level, --autoplay, --ads); the engine
     // only carries them.
     std::map<std::string, std::string> settings;

@@ -90,11 +90,18 @@ Text::Text() { raycastTarget = false; }
 bool Text::FontsAvailable(std::string* problem) {
     for (const char* path : {kDefaultFont, kDefaultBoldFont}) {
         if (!FontCache::CanOpen(path, problem)) {
-            if (problem) *problem += " (the fonts-dejavu-core package provides it)";
+            if (problem) *problem += " " + std::string(MissingFontAdvice(kFontOrigin));
             return false;
         }
     }
     return true;
+}
+
+std::string_view Text::MissingFontAdvice(FontOrigin origin) {
+    // A browser player has no package to install: the fonts came packed with the page's own files.
+    if (origin == FontOrigin::GameFiles)
+        return "(the game's files are damaged or incomplete; reload the page)";
+    return "(the fonts-dejavu-core package provides it)";
 }
 
 float Text::rasterScale() const {

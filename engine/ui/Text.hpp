@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/ui/Graphic.hpp"
@@ -34,6 +35,15 @@ public:
     static constexpr const char* kDefaultFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
     static constexpr const char* kDefaultBoldFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
+    // Where the default fonts come from: Debian's fonts-dejavu-core on a desktop, the game's own packed
+    // files (starboard.data) in a browser.
+    enum class FontOrigin { DebianPackage, GameFiles };
+#if defined(__EMSCRIPTEN__)
+    static constexpr FontOrigin kFontOrigin = FontOrigin::GameFiles;
+#else
+    static constexpr FontOrigin kFontOrigin = FontOrigin::DebianPackage;
+#endif
+
     std::string text;
     // Canvas pixels.
     int fontSize = 40;
@@ -48,8 +58,12 @@ public:
 
     Text();
 
-    // Whether SDL_ttf starts and the default fonts open; otherwise `problem` says which file is missing.
+    // Whether SDL_ttf starts and the default fonts open; otherwise `problem` says which file is missing,
+    // followed by MissingFontAdvice(kFontOrigin).
     static bool FontsAvailable(std::string* problem = nullptr);
+    // How a player gets a missing default font back, in parentheses: the package that provides it, or,
+    // for the game's own files, that they are damaged and the page should be reloaded.
+    static std::string_view MissingFontAdvice(FontOrigin origin);
 
     // Width and height of the laid-out block in canvas pixels (0 x 0 when nothing can be drawn).
     glm::vec2 preferredSize();

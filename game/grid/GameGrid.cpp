@@ -5,6 +5,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -64,7 +65,7 @@ constexpr float kSpecialBHoldSeconds = 0.2f;
 constexpr std::array<std::array<int, 2>, 8> kNeighbours{
     {{1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}}};
 
-// The development key that clears the cell below.
+// The development key that clears the cell below (with --dev only).
 constexpr const char* kDevRemoveKey = "1";
 constexpr int kDevRemoveRow = 2;
 constexpr int kDevRemoveColumn = 3;
@@ -82,7 +83,7 @@ void GameGrid::Start() {
 }
 
 void GameGrid::Update() {
-    if (!engine::Input::GetKey(kDevRemoveKey)) return;
+    if (!engine::Engine::Current().options().developerKeys || !engine::Input::GetKey(kDevRemoveKey)) return;
     if (GridItemScript* tile = tileAt(kDevRemoveRow, kDevRemoveColumn)) {
         tile->MarkForRemoval();
         RemoveMarkedItems();

@@ -71,7 +71,8 @@ public:
 
     // Finds the battle controller and the profile, fills tilePositions.
     void Start() override;
-    // The development key "1": removes the tile in cell (2, 3) while held.
+    // The development key "1" (when the run has the development keys): removes the tile in cell (2, 3)
+    // while held.
     void Update() override;
 
     // Builds a new board: generated without a match, tiles and quads spawned, growing in.

@@ -126,14 +126,16 @@ void TheGame::Start() {
 void TheGame::Update() {
     if (playerData) setLabel(xpText_, names::kXpText, "XP " + std::to_string(playerData->experience));
 
-    // Development keys. The back key belongs to the panels: the pause, the win popup and the game-over
-    // screen each read it.
-    if (engine::Input::GetKeyUp("q")) {
-        if (auto* bar = ComponentOf<HealthBarScript>(names::kPlayerHealthBar))
-            bar->DecreaseHealth(bar->currentHealth);
+    // Development keys, for a developer's run only (--dev): a player's stray "q" must never end a battle.
+    // The back key belongs to the panels: the pause, the win popup and the game-over screen each read it.
+    if (engine::Engine::Current().options().developerKeys) {
+        if (engine::Input::GetKeyUp("q")) {
+            if (auto* bar = ComponentOf<HealthBarScript>(names::kPlayerHealthBar))
+                bar->DecreaseHealth(bar->currentHealth);
+        }
+        if (engine::Input::GetKeyUp("1")) LoadGunSlot1();
+        if (engine::Input::GetKeyUp("2")) LoadGunSlot2();
     }
-    if (engine::Input::GetKeyUp("1")) LoadGunSlot1();
-    if (engine::Input::GetKeyUp("2")) LoadGunSlot2();
 
     if (startingUp) return;
 

@@ -81,7 +81,7 @@ public:
 
     // Prepares the battle and asks the fleet for the level's enemies.
     void Start() override;
-    // XP label, development keys, camera moves, input and the swap.
+    // XP label, development keys (when the run has them), camera moves, input and the swap.
     void Update() override;
     // Lets the screen dim again as the battle is left.
     void OnDestroy() override;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/Resources.hpp"
@@ -36,6 +37,8 @@ MeshSplitScript::MeshSplitScript(const MeshSplitScript& other)
     : Component(other), coolDown(other.coolDown), tearable(other.tearable) {}
 
 void MeshSplitScript::Update() {
+    // The keyboard test split is a development key: a developer's run only (--dev).
+    if (!engine::Engine::Current().options().developerKeys) return;
     const float now = engine::Time::time();
     if (now > float(coolDown) && engine::Input::GetKey("s")) {
         SplitMesh();

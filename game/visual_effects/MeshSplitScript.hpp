@@ -16,10 +16,10 @@ namespace game {
 // after 5 s, leaving holes. It sits on the battle's "GridQuad", the board's backing plate: the battle
 // controller calls SplitMesh when an enemy bolt hits a badly damaged ship and BlowMesh when the ship is
 // destroyed, and ClearFragments after a rebirth so no fragment flies over the new board. Holding S splits
-// about once a second (a test key). The first cut gives the renderer a private copy of its mesh, so other
-// holders of the shared mesh stay whole; nothing restores the mesh. A renderer may show a plainer mesh while
-// the object is whole: `tearable` is then the finely cut one that looks the same, and the first cut copies
-// that instead.
+// about once a second (a test key, in a developer's run only: EngineOptions::developerKeys). The first cut
+// gives the renderer a private copy of its mesh, so other holders of the shared mesh stay whole; nothing
+// restores the mesh. A renderer may show a plainer mesh while the object is whole: `tearable` is then the
+// finely cut one that looks the same, and the first cut copies that instead.
 class MeshSplitScript : public engine::Component {
 public:
     // Whole seconds of game time before which the S key does not split again.
@@ -31,7 +31,7 @@ public:
     // A copy cuts a mesh copy of its own, not the one the original made.
     MeshSplitScript(const MeshSplitScript& other);
 
-    // The S-key test split.
+    // The S-key test split, when the run has the development keys.
     void Update() override;
     // Chips off a few triangles: up to 5 passes, only one when the picked sub-mesh is small.
     void SplitMesh();

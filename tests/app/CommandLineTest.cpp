@@ -26,7 +26,7 @@ TEST(CommandLine, HelpListsEveryOption) {
     EXPECT_EQ(run.exitCode, 0);
     for (const char* option :
          {"--headless", "--frames", "--seed", "--prefs", "--scene", "--screenshot", "--size", "--fps",
-          "--mute", "--no-analytics", "--log-level", "--ads", "--level", "--autoplay"}) {
+          "--mute", "--no-analytics", "--log-level", "--ads", "--level", "--autoplay", "--dev"}) {
         EXPECT_NE(run.output.find(option), std::string::npos) << option;
     }
 }
@@ -128,6 +128,26 @@ TEST(CommandLine, TheBattleSettingsAndTheAdvertisingModeReachTheGame) {
         ShellRun run = Starboard(std::string("--headless --frames 1 --log-level debug ") + c.arguments);
         EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.output;
         EXPECT_NE(run.output.find(c.settings), std::string::npos) << c.arguments << ": " << run.output;
+    }
+}
+
+// The development keys reach the game from --dev alone; a player's run, a demo or a test run has none.
+TEST(CommandLine, TheDevelopmentKeysAreOnOnlyWithDev) {
+    struct Case {
+        const char* arguments;
+        bool keys;
+    };
+    const Case cases[] = {
+        {"", false},
+        {"--scene gamescene --level 1 --autoplay", false},
+        {"--dev", true},
+        {"--scene gamescene --level 3 --dev", true},
+    };
+    for (const Case& c : cases) {
+        ShellRun run = Starboard(std::string("--headless --frames 1 ") + c.arguments);
+        EXPECT_EQ(run.exitCode, 0) << c.arguments << ": " << run.output;
+        EXPECT_EQ(run.output.find("Development keys on (--dev)") != std::string::npos, c.keys)
+            << c.arguments << ": " << run.output;
     }
 }
 

@@ -25,13 +25,15 @@ TEST(Options, AGoodCommandLineGivesTheOptionsToRunWith) {
     ASSERT_TRUE(plain.options);
     EXPECT_EQ(plain.options->width, 540);
     EXPECT_EQ(plain.options->height, 960);
+    EXPECT_FALSE(plain.options->dev) << "a player's run has no development keys";
     EXPECT_EQ(plain.output + plain.error, "");
 
-    const app::CommandLine full = Parse({"--headless", "--frames", "0", "--seed", "7", "--size", "8192x10",
-                                         "--fps", "0", "--level", "30", "--autoplay", "--ads", "off"});
+    const app::CommandLine full =
+        Parse({"--headless", "--frames", "0", "--seed", "7", "--size", "8192x10", "--fps", "0", "--level",
+               "30", "--autoplay", "--ads", "off", "--dev"});
     ASSERT_TRUE(full.options) << full.error;
     const app::Options& o = *full.options;
-    EXPECT_TRUE(o.headless && o.autoplay);
+    EXPECT_TRUE(o.headless && o.autoplay && o.dev);
     EXPECT_EQ(o.frames, 0);
     EXPECT_EQ(o.seed, 7u);
     EXPECT_EQ(o.width, 8192);
@@ -45,6 +47,7 @@ TEST(Options, HelpIsPrintedAndEndsTheRunWell) {
     EXPECT_FALSE(help.options);
     EXPECT_EQ(help.exitCode, 0);
     EXPECT_NE(help.output.find("--report-frame-time"), std::string::npos) << help.output;
+    EXPECT_NE(help.output.find("--dev"), std::string::npos) << help.output;
     EXPECT_EQ(help.error, "");
 }
 
@@ -136,6 +139,9 @@ TEST(Options, ABadPageQueryIsAUsageErrorNamingTheParameter) {
         {"size=100x100", "size: not available in a browser\n"},
         {"headless", "headless: not available in a browser\n"},
         {"fps=30", "fps: not available in a browser\n"},
+        // A shared address must never hand a player the keys that end a battle.
+        {"dev", "dev: not available in a browser\n"},
+        {"scene=gamescene&d%65v=1", "dev: not available in a browser\n"},
         {"x=1", "unknown page parameter 'x'\n"},
         {"sc%0Aene=1", "unknown page parameter 'sc\\nene'\n"},
         {"level=%4", "malformed escape '%4' in page parameter 'level=%4'"},
@@ -151,5 +157,35 @@ TEST(Options, ABadPageQueryIsAUsageErrorNamingTheParameter) {
         EXPECT_NE(result.error.find(c.error), std::string::npos) << result.error;
         // A page has no --help to run.
         EXPECT_EQ(result.error.find("--help"), std::string::npos) << result.error;
+    }
+}
+
+TEST(Options, AMalformedEscapeInAPageQuerySaysWhatIsWrongWithIt) {
+    struct Case {
+        const char* query;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"level=%4",
+         "malformed escape '%4' in page parameter 'level=%4' (cut short: % takes two hex digits)\n"},
+        {"scene=a%",
+         "malformed escape '%' in page parameter 'scene=a%' (cut short: % takes two hex digits)\n"},
+        {"sc%zzene=1", "malformed escape '%zz' in page parameter 'sc%zzene=1' ('z' is not a hex digit)\n"},
+        {"scene=%4g", "malformed escape '%4g' in page parameter 'scene=%4g' ('g' is not a hex digit)\n"},
+        {"scene=%\x01"
+         "1",
+         "malformed escape '%\\x011' in page parameter 'scene=%\\x011' ('\\x01' is not a hex digit)\n"},
+        {"scene=a%00b",
+         "malformed escape '%00' in page parameter 'scene=a%00b' (%00 is a NUL character, which no option's "
+         "value can hold)\n"},
+        // The name's fault is told, not the value's.
+        {"%zz=%4", "malformed escape '%zz' in page parameter '%zz=%4' ('z' is not a hex digit)\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.query);
+        const app::CommandLine result = app::ParsePageParameters(c.query);
+        EXPECT_FALSE(result.options);
+        EXPECT_EQ(result.exitCode, app::kUsageError);
+        EXPECT_EQ(result.error, c.error);
     }
 }

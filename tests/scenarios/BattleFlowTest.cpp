@@ -67,7 +67,8 @@ protected:
         if (GameObject* driver = GameObject::Find("AutoPlayer")) driver->SetActive(false);
     }
 
-    // The development key that destroys the hull: pressed in one frame, released in the next.
+    // The development key that destroys the hull (the battle opened with DevKeys): pressed in one frame,
+    // released in the next.
     void PressQ() {
         engine_->input().KeyDown(engine::KeyCode::Q);
         engine_->Frame(1.0 / 60.0);
@@ -162,7 +163,7 @@ TEST_F(BattleFlow, ADefeatSavesTheMoneyKeepsTheLevelAndShowsTheGameOverScreen) {
         store.SetInt("UnlockedLevels", 5);
         ASSERT_TRUE(store.Save());
     }
-    ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(3).Autoplay().Prefs(prefs)));
+    ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(3).Autoplay().Prefs(prefs).DevKeys()));
     ASSERT_EQ(profile().MONEY, 40);
     ASSERT_EQ(profile().CURRENT_LEVEL, 2);
 
@@ -192,7 +193,7 @@ TEST_F(BattleFlow, ADefeatSavesTheMoneyKeepsTheLevelAndShowsTheGameOverScreen) {
 }
 
 TEST_F(BattleFlow, TheLocalAdRebirthsTheShipOnlyWhenWatchedToTheEnd) {
-    ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(1)));
+    ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(1).DevKeys()));
     ASSERT_TRUE(Until(BoardReady, 10.0));
     const glm::quat homeRotation = game->transform()->rotation();
     PressQ();
@@ -244,7 +245,7 @@ TEST_F(BattleFlow, WithoutAnAdvertisementTheGameOverScreenOffersNoReward) {
     for (const char* mode : {"fail", "off"}) {
         SCOPED_TRACE(mode);
         const int failedLoads = log.count("Rewarded ad failed to load an ad with error : ");
-        ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(1).Ads(mode)));
+        ASSERT_NO_FATAL_FAILURE(Open(BattleLaunch(1).Ads(mode).DevKeys()));
         ASSERT_TRUE(Until(BoardReady, 10.0));
         PressQ();
         ASSERT_TRUE(Until([&] { return Shown(game->GameOverCanvas); }, 5.0));

@@ -41,12 +41,14 @@ constexpr double kBattleSeconds = 900.0;
 class GameLoop : public ::testing::Test {
 protected:
     // Starts the game as the binary does, on a fresh preference file of the test's own.
-    void Launch(const std::string& file, bool autoplay) {
+    // `devKeys`: as --dev, so the test can end a battle with "q".
+    void Launch(const std::string& file, bool autoplay, bool devKeys = false) {
         prefs = folder / file;
         engine::EngineOptions options;
         options.seed = 11;
         options.prefsPath = prefs;
         options.analytics = false;
+        options.developerKeys = devKeys;
         options.settings["ads"] = "local";
         // Read by the battle scene when it is built: the ship plays itself there, and only there.
         if (autoplay) options.settings["autoplay"] = "1";
@@ -155,7 +157,7 @@ TEST_F(GameLoop, ANewPlayerWinsLevelOneThroughTheShopAndFindsLevelTwoOpen) {
 }
 
 TEST_F(GameLoop, ALostBattleLeadsBackThroughTheShopAndTheLevelSelectionWithNothingWon) {
-    ASSERT_NO_FATAL_FAILURE(Launch("game-loop-defeat.sqlite3", false));
+    ASSERT_NO_FATAL_FAILURE(Launch("game-loop-defeat.sqlite3", false, true));
     ASSERT_TRUE(Reach("mainmenu"));
     Click("PlayButton");
     Click("SelectButton");

@@ -21,19 +21,21 @@
 
 namespace testing_support {
 
-// What a battle is launched with: BattleLaunch(3).Autoplay().Ads("fail").Prefs(path).
+// What a battle is launched with: BattleLaunch(3).Autoplay().Ads("fail").Prefs(path).DevKeys().
 struct BattleLaunch {
     explicit BattleLaunch(int levelNumber) : level(levelNumber) {}
     BattleLaunch& Autoplay() { return autoplay = true, *this; }
     BattleLaunch& Ads(std::string mode) { return ads = std::move(mode), *this; }
     BattleLaunch& Seed(uint32_t value) { return seed = value, *this; }
     BattleLaunch& Prefs(std::filesystem::path path) { return prefs = std::move(path), *this; }
+    BattleLaunch& DevKeys() { return devKeys = true, *this; }
 
     int level;
     bool autoplay = false;
     std::string ads = "local";  // local, fail or off, as --ads
     uint32_t seed = 1;
     std::filesystem::path prefs;  // empty: preferences in memory
+    bool devKeys = false;         // as --dev: q, 1, 2 and S act
 };
 
 // The engine options the command line makes of a battle launch.
@@ -42,6 +44,7 @@ inline engine::EngineOptions BattleOptions(const BattleLaunch& launch) {
     options.seed = launch.seed;
     options.prefsPath = launch.prefs;
     options.analytics = false;
+    options.developerKeys = launch.devKeys;
     options.settings["level"] = std::to_string(launch.level);
     if (launch.autoplay) options.settings["autoplay"] = "1";
     options.settings["ads"] = launch.ads;

@@ -14,6 +14,13 @@ inline engine::EngineOptions HeadlessOptions(uint32_t seed = 7) {
     return options;
 }
 
+// The same with the battle's development keys on (q, 1, 2, S), as --dev gives them.
+inline engine::EngineOptions DeveloperOptions(uint32_t seed = 7) {
+    engine::EngineOptions options = HeadlessOptions(seed);
+    options.developerKeys = true;
+    return options;
+}
+
 // A journal the test components write to, so a test can read the order things happened in.
 struct Journal {
     std::vector<std::string> entries;

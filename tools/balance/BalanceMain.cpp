@@ -167,6 +167,8 @@ std::optional<Battle> PlayBattle(const Settings& settings, int level, int tryNum
     options.prefsPath = settings.profile;
     options.mute = true;
     options.analytics = false;
+    // --break-hull presses "q", a development key.
+    options.developerKeys = settings.breakHullAt.has_value();
     options.settings["level"] = std::to_string(level);
     options.settings["autoplay"] = "1";
     options.settings["ads"] = ads;

@@ -1,6 +1,7 @@
 #include <numeric>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -44,6 +45,23 @@ protected:
 TEST_F(TextTest, DefaultFontsAreThere) {
     std::string problem;
     EXPECT_TRUE(Text::FontsAvailable(&problem)) << problem;
+}
+
+// A missing font is told with what the player can do about it: a browser player has no package to
+// install, only the page's own files to fetch again.
+TEST_F(TextTest, AMissingFontSaysHowToGetItBackWhereTheFontsComeFrom) {
+    struct Case {
+        Text::FontOrigin origin;
+        std::string_view advice;
+    };
+    const Case cases[] = {
+        {Text::FontOrigin::DebianPackage, "(the fonts-dejavu-core package provides it)"},
+        {Text::FontOrigin::GameFiles, "(the game's files are damaged or incomplete; reload the page)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.advice);
+        EXPECT_EQ(Text::MissingFontAdvice(c.origin), c.advice);
+    }
 }
 
 TEST_F(TextTest, WrapsAtWordsWithinItsWidthAndTakesMoreLinesWhenNarrower) {

@@ -91,7 +91,8 @@ using Rows = std::array<std::string, 6>;
 // A battle scene cut down to what the board talks to: the ship it lies on, the profile and the camera
 // object carrying the board beside a recording battle controller.
 struct Battle {
-    explicit Battle(uint32_t seed = 7) : engine(testing_support::HeadlessOptions(seed)) {
+    explicit Battle(uint32_t seed = 7) : Battle(testing_support::HeadlessOptions(seed)) {}
+    explicit Battle(engine::EngineOptions options) : engine(std::move(options)) {
         RegisterTemplates(engine);
         ship = GameObject::Create("PlayerShip");
         GameObject* pdo = GameObject::Create("PDO");
@@ -603,7 +604,7 @@ TEST(GameGridSpecial, ALevelNearTheIntLimitCannotWrapTheOddsIntoASpecialTileEver
 }
 
 TEST(GameGridDevKey, HoldingOneRemovesTheTileInCellTwoThreeOnceAndEachTileThatArrivesThere) {
-    Battle battle;
+    Battle battle(testing_support::DeveloperOptions());
     battle.SetBoard(kQuiet);
     battle.engine.input().KeyDown(engine::KeyCode::Alpha1);
     battle.engine.RunFrames(4);

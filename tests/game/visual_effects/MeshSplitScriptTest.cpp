@@ -72,7 +72,7 @@ Indices CornersOf(const Mesh& fragment) {
 
 // A scene with the battle's "GridQuad": the plate with its renderer and the split, first frame run.
 struct PlateScene {
-    Engine engine{HeadlessOptions()};
+    Engine engine;
     std::shared_ptr<Mesh> shared;
     std::vector<std::shared_ptr<Material>> materials{std::make_shared<Material>(),
                                                      std::make_shared<Material>()};
@@ -80,7 +80,8 @@ struct PlateScene {
     MeshRenderer* renderer = nullptr;
     MeshSplitScript* split = nullptr;
 
-    explicit PlateScene(std::vector<Indices> subMeshes) : shared(PlateMesh(std::move(subMeshes))) {
+    explicit PlateScene(std::vector<Indices> subMeshes, engine::EngineOptions options = HeadlessOptions())
+        : engine(std::move(options)), shared(PlateMesh(std::move(subMeshes))) {
         plate = GameObject::Create("GridQuad");
         plate->transform()->localPosition = {1.0f, 2.0f, 3.0f};
         plate->transform()->SetLocalEulerAngles({0.0f, 30.0f, 0.0f});
@@ -309,7 +310,7 @@ TEST(MeshSplitScript, WithoutAMeshThereIsNothingToCut) {
 }
 
 TEST(MeshSplitScript, HoldingSSplitsOnTheFirstFrameAfterEachWholeSecond) {
-    PlateScene scene({Distinct(3000)});
+    PlateScene scene({Distinct(3000)}, testing_support::DeveloperOptions());
     scene.engine.RunFor(3.2 - scene.engine.time());
     scene.engine.input().KeyDown(engine::KeyCode::S);
     engine::LogCapture log;
