@@ -60,6 +60,7 @@
     held: false,
     lost: false,
     leaving: false,
+    gaveUp: false,
     id: Date.now().toString(36) + "-" + Math.random().toString(36).slice(2),
     unlock: null,
     renewing: 0,
@@ -120,6 +121,7 @@
 
   // Gives up the right to write: the page goes, or its storage failed and it will write nothing.
   function letGo() {
+    writer.gaveUp = true;
     if (writer.unlock) writer.unlock();
     writer.unlock = null;
     if (writer.guard === "lease" && writer.held) {
@@ -193,6 +195,8 @@
             answer(kOtherTab);
             return;
           }
+          // Granted after the page stopped waiting for its storage: it will write nothing.
+          if (writer.gaveUp) return;
           writer.held = true;
           answer("");
           return new Promise(function (release) {
@@ -222,6 +226,12 @@
       if (now && now.id !== writer.id) {
         waitForLease();
         answer(kOtherTab);
+        return;
+      }
+      if (writer.gaveUp) {
+        // The page stopped waiting for its storage meanwhile: its claim goes again.
+        writer.held = true;
+        letGo();
         return;
       }
       holdLease();
