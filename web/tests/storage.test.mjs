@@ -131,8 +131,8 @@ async function setVisibility(session, state) {
 const warningShown = (session) => session.read(() => Boolean(Module.starboardFindUi('SaveWarning')));
 
 describe('one writer without Web Locks', () => {
-    test('a second tab plays read-only and says so, and the first tab\'s profile stays as the first wrote it',
-         async () => {
+    test('a second tab plays read-only and says so, the first tab\'s profile stays as the first wrote it, ' +
+         'and once the first is closed the second reloads and writes', async () => {
         await withBrowser([], async (run) => {
             const first = await openMenu(run.browser, server.url, {beforeLoad: removeWebLocks});
             assert.equal(await first.read(() => typeof navigator.locks), 'undefined');
@@ -162,6 +162,18 @@ describe('one writer without Web Locks', () => {
             assert.ok(!first.lines.some((line) => line.text.includes('cannot be saved')),
                       'the first tab warned that it cannot save');
             assert.deepEqual(first.faults(), [], 'the first tab logged errors');
+
+            // The second tab, in the back now, reloads once the first is closed, and then writes.
+            const closed = second.lines.length;
+            const last = await second.read(storedProfile);
+            await first.page.close();
+            await second.waitForLine(kReloading, 10000, closed);
+            await second.page.bringToFront();
+            await second.waitForLine(kMenuFrame, 60000, closed);
+            await startSound(second);
+            assert.notEqual(await saveByToggle(second), last);
+            assert.ok(!second.lines.slice(closed).some((line) => line.text.includes('cannot be saved')),
+                      'the reloaded second tab cannot save');
             assert.deepEqual(second.faults(), [], 'the second tab logged errors');
         });
     });
