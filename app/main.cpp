@@ -322,7 +322,12 @@ int RunInBrowser(const Options& options) {
     engine->AddFrameService(std::make_shared<StartupTimer>(options.reportFrameTime));
     content::RegisterAll(*engine);
     std::optional<std::string> scene = FirstScene(*engine, options);
-    if (!scene) return app::kUsageError;
+    if (!scene) {
+        // What the desktop says as it exits 2; a page that stopped here would stay black.
+        engine::browser::ShowPageMessage(
+            fmt::format("Scene \"{}\" does not exist", app::EscapeControlCharacters(options.scene)));
+        return app::kUsageError;
+    }
 
     engine::WindowOptions windowOptions;
     windowOptions.width = engineOptions.width;
@@ -348,7 +353,11 @@ int RunInBrowser(const Options& options) {
         std::fprintf(stderr, "%s\n", error.c_str());
         return 1;
     }
-    if (!content::OpenFirstScene(*engine, *scene)) return 1;
+    if (!content::OpenFirstScene(*engine, *scene)) {
+        engine::browser::ShowPageMessage(fmt::format("Cannot start: the scene \"{}\" could not be opened",
+                                                     app::EscapeControlCharacters(*scene)));
+        return 1;
+    }
     return window.release()->Run();
 }
 

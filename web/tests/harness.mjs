@@ -236,3 +236,25 @@ export const newestSave = `() => new Promise((resolve) => {
         all.onerror = () => { db.close(); resolve(0); };
     };
 })`;
+
+// The profile's file as the browser stores it, as "time:length:hash" of its record, or null when there is
+// none: two reads are equal only when nothing has written the profile between them. Written out as source
+// because the page runs it.
+export const storedProfile = `() => new Promise((resolve) => {
+    const request = indexedDB.open('/save');
+    request.onerror = () => resolve(null);
+    request.onsuccess = () => {
+        const db = request.result;
+        if (!db.objectStoreNames.contains('FILE_DATA')) { db.close(); resolve(null); return; }
+        const get = db.transaction('FILE_DATA').objectStore('FILE_DATA').get('/save/prefs.sqlite3');
+        get.onsuccess = () => {
+            db.close();
+            const entry = get.result;
+            if (!entry) { resolve(null); return; }
+            let hash = 2166136261;
+            for (const byte of entry.contents) hash = Math.imul(hash ^ byte, 16777619) >>> 0;
+            resolve(Number(entry.timestamp) + ':' + entry.contents.length + ':' + hash);
+        };
+        get.onerror = () => { db.close(); resolve(null); };
+    };
+})`;

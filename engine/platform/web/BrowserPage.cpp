@@ -20,6 +20,8 @@ char* starboard_page_query();
 void starboard_show_page_message(const char* text);
 char* starboard_storage_problem();
 void starboard_sync_save_folder();
+int starboard_save_problem_changes();
+char* starboard_save_problem();
 void starboard_when_page_hides(void (*callback)());
 void starboard_graphics_lost();
 void starboard_graphics_restored();
@@ -58,6 +60,10 @@ void ShowPageMessage(const std::string& text) { starboard_show_page_message(text
 std::string StorageProblem() { return TakeString(starboard_storage_problem()); }
 
 void SyncSaveFolder() { starboard_sync_save_folder(); }
+
+std::string SaveFolderProblem() { return TakeString(starboard_save_problem()); }
+
+int SaveFolderProblemChanges() { return starboard_save_problem_changes(); }
 
 void WhenPageHides(std::function<void()> hidden) {
     const bool first = !PageHidden();

@@ -23,6 +23,13 @@ std::string StorageProblem();
 // another runs follows it, and any number asked for meanwhile make one.
 void SyncSaveFolder();
 
+// Why the latest saves are not reaching the browser's storage, in a few words for the player ("the
+// browser's storage is full", "the game is open in another tab" once another tab took the profile over);
+// empty while they are. Set by the copies SyncSaveFolder starts, cleared by one that succeeds.
+std::string SaveFolderProblem();
+// A number that changes whenever SaveFolderProblem may have, so a frame reads the words only then.
+int SaveFolderProblemChanges();
+
 // Calls `hidden` each time the page goes hidden (another tab, the phone locked), from the browser's own
 // event: a hidden page gets no frames, so this cannot wait for the next one.
 void WhenPageHides(std::function<void()> hidden);

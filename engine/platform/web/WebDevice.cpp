@@ -66,4 +66,13 @@ std::optional<PlayerDevice::ImportChoice> WebDevice::TakeImportChoice() {
     return choice;
 }
 
+std::string WebDevice::SaveProblem() const {
+    // Asked every frame the main menu is open; the page's words cross only when they change.
+    if (const int changes = SaveFolderProblemChanges(); changes != saveProblemChanges_) {
+        saveProblemChanges_ = changes;
+        saveProblem_ = SaveFolderProblem();
+    }
+    return saveProblem_;
+}
+
 }  // namespace engine::browser

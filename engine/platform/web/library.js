@@ -18,6 +18,15 @@ mergeInto(LibraryManager.library, {
     Module.starboardSyncSaveFolder();
   },
 
+  // storage.js counts the changes of its saveProblem, so the game reads the words only when they change.
+  starboard_save_problem_changes: function () {
+    return (Module.starboardStorage && Module.starboardStorage.changes) || 0;
+  },
+
+  starboard_save_problem: function () {
+    return allocateUTF8((Module.starboardStorage && Module.starboardStorage.saveProblem) || "");
+  },
+
   // SDL's Web Audio backend resumes its audio context on the first touch, click or key through
   // autoResumeAudioContext, and calls back through dynCall: both come in with the page's size, which
   // every run asks for.
