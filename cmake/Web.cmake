@@ -68,7 +68,7 @@ add_custom_target(starboard_web_fonts DEPENDS ${STARBOARD_WEB_SUBSET_FONTS})
 cmake_language(DEFER CALL add_dependencies starboard starboard_web_fonts)
 set(STARBOARD_WEB_LINK_OPTIONS
     -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -sALLOW_MEMORY_GROWTH=1 -sINITIAL_MEMORY=64MB
-    -sEXIT_RUNTIME=0 -sENVIRONMENT=web -lidbfs.js
+    -sEXIT_RUNTIME=0 -sENVIRONMENT=web
     -sEXPORTED_RUNTIME_METHODS=ccall
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/storage.js"
     "SHELL:--pre-js ${PROJECT_SOURCE_DIR}/engine/platform/web/screen.js"
