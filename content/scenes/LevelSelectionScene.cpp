@@ -158,18 +158,35 @@ void BuildDust(GameObject* camera, const glm::vec4& colour) {
     particles->Emit(160);
 }
 
+// The shade under the world's name: how far down from the canvas's top each step of its fade reaches, and
+// how dark it is there. The steps were first drawn as layers over each other, each as deep as its depth with
+// the opacity kTitleShadeLayers gives it; every strip now shows at once what the layers over it made.
+constexpr int kTitleShadeSteps = 4;
+constexpr float kTitleShadeDepths[kTitleShadeSteps] = {250.0f, 280.0f, 310.0f, 340.0f};
+constexpr float kTitleShadeLayers[kTitleShadeSteps] = {0.18f, 0.14f, 0.1f, 0.08f};
+constexpr glm::vec3 kTitleShadeColour{0.01f, 0.015f, 0.035f};
+
+// The opacity of the strip `step`: what the layers as deep as it or deeper leave of what is behind, taken
+// away.
+float TitleShadeAlpha(int step) {
+    float through = 1.0f;
+    for (int layer = step; layer < kTitleShadeSteps; ++layer) through *= 1.0f - kTitleShadeLayers[layer];
+    return 1.0f - through;
+}
+
 void BuildInterface(LevelSelectionScript* screen, int world, const game::LevelsDOScript* catalogue) {
     GameObject* canvas = MakeCanvas("LevelSelectionCanvas");
 
     // The world, named after its clan, on a band of shade so a planet or a far group behind it never
     // swallows the name.
-    // The band fades out downwards in a few steps, so it has no edge to see.
-    constexpr float kShadeAlpha[] = {0.5f, 0.32f, 0.18f, 0.08f};
-    for (int step = 0; step < 4; ++step) {
-        const float height = 250.0f + 30.0f * float(step);
+    // The band fades out downwards in a few steps, so it has no edge to see. Each step is a strip of its own
+    // under the one above, so every pixel of the band is shaded once.
+    for (int step = 0; step < kTitleShadeSteps; ++step) {
+        const float top = step == 0 ? 0.0f : kTitleShadeDepths[step - 1];
+        const float height = kTitleShadeDepths[step] - top;
         MakeImage(canvas, "TitleShade" + std::to_string(step),
-                  {{0.5f, 1.0f}, {0.0f, -height * 0.5f}, {1400.0f, height}},
-                  {0.01f, 0.015f, 0.035f, kShadeAlpha[step] - (step < 3 ? kShadeAlpha[step + 1] : 0.0f)})
+                  {{0.5f, 1.0f}, {0.0f, -top - height * 0.5f}, {1400.0f, height}},
+                  glm::vec4(kTitleShadeColour, TitleShadeAlpha(step)))
             ->raycastTarget = false;
     }
     const std::string clan = catalogue ? catalogue->GetEnemyClan(world).Name : "";

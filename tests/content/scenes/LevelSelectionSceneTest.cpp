@@ -4,6 +4,7 @@
 #include <set>
 #include <string>
 #include <tuple>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -13,6 +14,9 @@
 #include "engine/prefs/PlayerPrefs.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 #include "game/level_selection/LevelSelectionScript.hpp"
 #include "game/main_game/PressGuard.hpp"
@@ -126,4 +130,54 @@ TEST(LevelSelectionScene, AWorldWithoutLevelsShowsTheLastWorldThatHasThem) {
     EXPECT_EQ(profile->CURRENT_WORLD, 3) << "the battle plays the world shown";
     EXPECT_EQ(profile->CURRENT_LEVEL, 29);
     EXPECT_EQ(Screen()->currentLevelInfo.levelText.rfind("Level #30, armada members: 5", 0), 0u);
+}
+
+// The shade under the world's name darkens the sky by the same fade it always had (four layers of 0.18, 0.14,
+// 0.1 and 0.08, 250, 280, 310 and 340 canvas pixels deep), and shades each pixel of the band once.
+TEST(LevelSelectionScene, TheTitlesShadeFadesOutDownwardsAndCoversEachPixelOnce) {
+    engine::Engine engine{HeadlessOptions()};
+    engine.SetScreenSize(540, 960);
+    ASSERT_TRUE(Open(engine, "levelselectionworld1", 1, 1, 2));
+    GameObject* canvas = GameObject::Find("LevelSelectionCanvas");
+    ASSERT_NE(canvas, nullptr);
+    const engine::RectTransform::Rect whole = engine::RectTransform::Of(canvas)->rect();
+    std::vector<std::pair<engine::RectTransform::Rect, float>> strips;
+    for (engine::Image* image : canvas->GetComponentsInChildren<engine::Image>()) {
+        if (image->gameObject()->name.rfind("TitleShade", 0) != 0) continue;
+        strips.push_back({engine::RectTransform::Of(image->gameObject())->rect(), image->color.a});
+    }
+    ASSERT_FALSE(strips.empty());
+
+    auto layers = [](std::initializer_list<float> alphas) {
+        float through = 1.0f;
+        for (float a : alphas) through *= 1.0f - a;
+        return 1.0f - through;
+    };
+    const struct {
+        float depth;  // canvas pixels below the canvas's top
+        float opacity;
+    } kRows[] = {
+        {5.0f, layers({0.18f, 0.14f, 0.1f, 0.08f})},
+        {245.0f, layers({0.18f, 0.14f, 0.1f, 0.08f})},
+        {255.0f, layers({0.14f, 0.1f, 0.08f})},
+        {290.0f, layers({0.1f, 0.08f})},
+        {335.0f, layers({0.08f})},
+        {345.0f, 0.0f},
+        {600.0f, 0.0f},
+    };
+    for (const auto& row : kRows) {
+        SCOPED_TRACE(row.depth);
+        const float y = whole.max.y - row.depth;
+        int covering = 0;
+        float through = 1.0f;
+        for (const auto& [rect, alpha] : strips) {
+            if (y < rect.min.y || y > rect.max.y) continue;
+            ++covering;
+            through *= 1.0f - alpha;
+            EXPECT_LE(rect.min.x, whole.min.x) << "the band spans the canvas";
+            EXPECT_GE(rect.max.x, whole.max.x) << "the band spans the canvas";
+        }
+        EXPECT_NEAR(1.0f - through, row.opacity, 1e-4f);
+        EXPECT_LE(covering, 1) << "strips over each other shade the same pixels again";
+    }
 }
