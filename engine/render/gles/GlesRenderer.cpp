@@ -259,6 +259,9 @@ struct GlesRenderer::Impl {
     GLuint boundVao = 0;
     int cullState = -1;            // -1 unknown, 0 off, 1 on
     glm::vec2 viewportSize{1.0f};  // what the shaded-pixel estimate maps clip space onto
+    // The draw group the next draws count under, and whether the camera being drawn is a sky under others.
+    DrawGroup group = DrawGroup::Ships;
+    bool skyCamera = false;
 
     bool Build(std::string* error);
     ~Impl();
@@ -289,6 +292,7 @@ struct GlesRenderer::Impl {
         glm::vec4 fadeStarts[2]{};  // the planes where the fade begins, for a camera that fades
         GLbitfield clearMask = 0;   // what is cleared before the camera draws
         float depthNear = 0.0f, depthFar = 1.0f;
+        bool skyUnderOthers = false;  // a camera with stars that others draw over: its draws count as sky
         std::vector<MeshDraw> meshDraws;
         std::vector<OpaqueItem> opaque;
         std::vector<TransparentItem> transparent;
@@ -321,6 +325,13 @@ struct GlesRenderer::Impl {
     // Adds to the frame's shaded-pixel estimate the screen rectangle around a box's corners (model space,
     // `toClip` taking them to clip space), clipped to the viewport.
     void NoteArea(const glm::mat4& toClip, const glm::vec3& centre, const glm::vec3& halfSize);
+    void NotePixels(int64_t pixels);
+    // Counts a draw of `triangles` triangles, in the frame and in the current group.
+    void CountDraw(int64_t triangles);
+    // The group a draw with `material` of an object on `layer` counts under: the material's own, else the
+    // sky for a sky camera, else the tiles for the tile layer, else the effects for additive surfaces, else
+    // `otherwise`.
+    DrawGroup GroupOf(const Material* material, int layer, DrawGroup otherwise) const;
     void BlendFor(const Material* material);
     void DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material);
     void DrawLine(const LineRenderer& line, const glm::vec3& cameraEye);
@@ -728,7 +739,28 @@ void GlesRenderer::Impl::NoteArea(const glm::mat4& toClip, const glm::vec3& cent
     }
     const glm::vec2 extent =
         glm::max(glm::min(high, 1.0f) - glm::max(low, -1.0f), 0.0f) * 0.5f * viewportSize;
-    stats->shadedPixelsEstimate += int64_t(extent.x * extent.y);
+    NotePixels(int64_t(extent.x * extent.y));
+}
+
+void GlesRenderer::Impl::NotePixels(int64_t pixels) {
+    stats->shadedPixelsEstimate += pixels;
+    stats->groups[size_t(group)].shadedPixelsEstimate += pixels;
+}
+
+void GlesRenderer::Impl::CountDraw(int64_t triangles) {
+    ++stats->drawCalls;
+    stats->triangles += triangles;
+    GroupStats& counts = stats->groups[size_t(group)];
+    ++counts.drawCalls;
+    counts.triangles += triangles;
+}
+
+DrawGroup GlesRenderer::Impl::GroupOf(const Material* material, int layer, DrawGroup otherwise) const {
+    if (material && material->group) return *material->group;
+    if (skyCamera) return DrawGroup::Sky;
+    if (layer == kTileLayer) return DrawGroup::Tiles;
+    if (material && material->mode == MaterialMode::Additive) return DrawGroup::Effects;
+    return otherwise;
 }
 
 void GlesRenderer::Impl::BlendFor(const Material* m) {
@@ -751,6 +783,7 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     }
     BindMaterial(material, false);
     SetCull(material->cull);
+    group = GroupOf(material, draw.renderer->gameObject()->layer, DrawGroup::Ships);
     const glm::mat4& model = draw.model;
     if (material->lit()) {
         SelectLights(draw.centre, draw.radius);
@@ -762,9 +795,8 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     if (!material->depthTest) glDisable(GL_DEPTH_TEST);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
     if (!material->depthTest) glEnable(GL_DEPTH_TEST);
-    ++stats->drawCalls;
+    CountDraw(count / 3);
     stats->uniformSets += material->lit() ? 2 : 1;
-    stats->triangles += count / 3;
     NoteArea(viewProjection * model, gpu->centre, gpu->halfSize);
 }
 
@@ -779,6 +811,7 @@ void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cam
     boundVao = lineStream.vao;
     static const Material kLineDefault(MaterialMode::Additive);
     const Material* m = line.material ? line.material.get() : &kLineDefault;
+    group = GroupOf(m, line.gameObject()->layer, DrawGroup::Effects);
     BindMaterial(m, false);
     if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
@@ -789,10 +822,9 @@ void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cam
     if (!m->depthTest) glDisable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(scratch.size()));
     if (!m->depthTest) glEnable(GL_DEPTH_TEST);
-    ++stats->drawCalls;
+    CountDraw(int64_t(scratch.size()) - 2);
     ++stats->vertexArrayBinds;
     stats->uniformSets += 2;
-    stats->triangles += int64_t(scratch.size()) - 2;
     glm::vec3 low = scratch[0].position, high = low;
     for (const SurfaceVertex& v : scratch) {
         low = glm::min(low, v.position);
@@ -841,6 +873,7 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
     boundVao = particleStream.vao;
     static const Material kParticleDefault(MaterialMode::Additive);
     const Material* m = system.material ? system.material.get() : &kParticleDefault;
+    group = GroupOf(m, system.gameObject()->layer, DrawGroup::Effects);
     BindMaterial(m, !m->texture);
     if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
@@ -849,10 +882,9 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
     glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &identity[0][0]);
     glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
     glDrawElements(GL_TRIANGLES, GLsizei(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats->drawCalls;
+    CountDraw(int64_t(particles.size()) * 2);
     ++stats->vertexArrayBinds;
     stats->uniformSets += 2;
-    stats->triangles += int64_t(particles.size()) * 2;
     for (size_t k = 0; k < scratch.size(); k += 4) {
         NoteArea(viewProjection, 0.5f * (scratch[k].position + scratch[k + 2].position),
                  0.5f * glm::abs(scratch[k + 2].position - scratch[k].position));
@@ -864,6 +896,7 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
 
 void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& uiViewProjection,
                                 bool worldSpace) {
+    group = DrawGroup::Ui;
     ui.Use();
     glUniform1i(uiTexture, 0);
     glUniform3fv(uiEdgeFade, 1, worldSpace ? &edgeFade[0] : &kNoEdgeFade[0]);
@@ -924,9 +957,8 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
             glBindTexture(GL_TEXTURE_2D, runTexture);
             glDrawElements(GL_TRIANGLES, GLsizei((end - runStart) * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(runStart * 6 * sizeof(uint32_t)));
-            ++stats->drawCalls;
+            CountDraw(int64_t(end - runStart) * 2);
             ++stats->textureBinds;
-            stats->triangles += int64_t(end - runStart) * 2;
             for (size_t q = runStart; q < end; ++q) {
                 const UiVertex* v = &uiScratch[q * 4];
                 NoteArea(matrix, 0.5f * (v[0].position + v[2].position),
@@ -1106,6 +1138,7 @@ void GlesRenderer::Impl::BeginCamera(const CameraPass& pass, const RenderList& l
     viewportSize =
         pass.camera->targetTexture ? glm::vec2(pass.width, pass.height) : glm::vec2(area.width, area.height);
     SetCamera(list, pass.viewProjection, pass.eye, RenderSettings::Current());
+    skyCamera = pass.skyUnderOthers;
     boundVao = 0;
     cullState = -1;
     glFrontFace(GL_CW);  // left-handed world: clockwise seen by the viewer is the front
@@ -1145,10 +1178,14 @@ bool GlesRenderer::Impl::CopySky(const CameraPass& pass, float time) {
 
 void GlesRenderer::Impl::DrawSky(const CameraPass& pass, float time, bool behind, bool copied) {
     const glm::vec3 background(pass.camera->backgroundColor);
+    group = copied ? DrawGroup::Stars : DrawGroup::Sky;
+    int64_t pixels = 0;
     OverSky(pass, [&](const glm::mat4& projection, int width, int height) {
         starfield.Draw(pass.view, projection, background, time, width, height, behind, copied);
+        pixels = int64_t(width) * height;
     });
-    ++stats->drawCalls;
+    CountDraw(0);
+    if (!copied) NotePixels(pixels);
 }
 
 void GlesRenderer::Impl::DrawOpaque(const CameraPass& pass) {
@@ -1225,6 +1262,7 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
     for (size_t i = 0; i < passes.size(); ++i) {
         passes[i].depthFar = 1.0f - share * float(i);
         passes[i].depthNear = i + 1 == passes.size() ? 0.0f : passes[i].depthFar - share;
+        passes[i].skyUnderOthers = i == 0 && passes.size() > 1 && passes[i].camera->drawStarfield;
     }
     auto clear = [&](const CameraPass& pass) {
         if (!pass.clearMask) return;
@@ -1299,6 +1337,11 @@ GlesRenderer::Stats& GlesRenderer::Stats::operator+=(const Stats& frame) {
     textureBinds += frame.textureBinds;
     clears += frame.clears;
     shadedPixelsEstimate += frame.shadedPixelsEstimate;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        groups[g].drawCalls += frame.groups[g].drawCalls;
+        groups[g].triangles += frame.groups[g].triangles;
+        groups[g].shadedPixelsEstimate += frame.groups[g].shadedPixelsEstimate;
+    }
     return *this;
 }
 
