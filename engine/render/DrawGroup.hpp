@@ -9,7 +9,7 @@ namespace engine {
 enum class DrawGroup {
     Sky,      // the starfield's backdrop, and what a camera with stars draws under the cameras over it
     Stars,    // the starfield's nearer stars alone, over a backdrop copied in
-    Tiles,    // the board's pieces (the objects on kTileLayer)
+    Tiles,    // the board's pieces (objects on kTileLayer and their children)
     Plate,    // the board's backing plate (named so by its material)
     Ships,    // every other surface
     Effects,  // glows, beams and sparks: additive surfaces, lines and particles

@@ -328,10 +328,10 @@ struct GlesRenderer::Impl {
     void NotePixels(int64_t pixels);
     // Counts a draw of `triangles` triangles, in the frame and in the current group.
     void CountDraw(int64_t triangles);
-    // The group a draw with `material` of an object on `layer` counts under: the material's own, else the
-    // sky for a sky camera, else the tiles for the tile layer, else the effects for additive surfaces, else
-    // `otherwise`.
-    DrawGroup GroupOf(const Material* material, int layer, DrawGroup otherwise) const;
+    // The group a draw of `what` with `material` counts under: the material's own, else the sky for a sky
+    // camera, else the tiles for an object on the tile layer or inside one (a tile keeps its model in a
+    // child), else the effects for additive surfaces, else `otherwise`.
+    DrawGroup GroupOf(const Material* material, const Component& what, DrawGroup otherwise) const;
     void BlendFor(const Material* material);
     void DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material);
     void DrawLine(const LineRenderer& line, const glm::vec3& cameraEye);
@@ -755,10 +755,13 @@ void GlesRenderer::Impl::CountDraw(int64_t triangles) {
     counts.triangles += triangles;
 }
 
-DrawGroup GlesRenderer::Impl::GroupOf(const Material* material, int layer, DrawGroup otherwise) const {
+DrawGroup GlesRenderer::Impl::GroupOf(const Material* material, const Component& what,
+                                      DrawGroup otherwise) const {
     if (material && material->group) return *material->group;
     if (skyCamera) return DrawGroup::Sky;
-    if (layer == kTileLayer) return DrawGroup::Tiles;
+    for (const Transform* t = what.transform(); t; t = t->parent()) {
+        if (t->gameObject()->layer == kTileLayer) return DrawGroup::Tiles;
+    }
     if (material && material->mode == MaterialMode::Additive) return DrawGroup::Effects;
     return otherwise;
 }
@@ -783,7 +786,7 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     }
     BindMaterial(material, false);
     SetCull(material->cull);
-    group = GroupOf(material, draw.renderer->gameObject()->layer, DrawGroup::Ships);
+    group = GroupOf(material, *draw.renderer, DrawGroup::Ships);
     const glm::mat4& model = draw.model;
     if (material->lit()) {
         SelectLights(draw.centre, draw.radius);
@@ -811,7 +814,7 @@ void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cam
     boundVao = lineStream.vao;
     static const Material kLineDefault(MaterialMode::Additive);
     const Material* m = line.material ? line.material.get() : &kLineDefault;
-    group = GroupOf(m, line.gameObject()->layer, DrawGroup::Effects);
+    group = GroupOf(m, line, DrawGroup::Effects);
     BindMaterial(m, false);
     if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
@@ -873,7 +876,7 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
     boundVao = particleStream.vao;
     static const Material kParticleDefault(MaterialMode::Additive);
     const Material* m = system.material ? system.material.get() : &kParticleDefault;
-    group = GroupOf(m, system.gameObject()->layer, DrawGroup::Effects);
+    group = GroupOf(m, system, DrawGroup::Effects);
     BindMaterial(m, !m->texture);
     if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);

@@ -168,7 +168,12 @@ TEST(GlesRendererStats, DrawsCountUnderTheirDrawGroupsAndTheGroupsAddUpToTheFram
     const float h = f.HalfHeight();
     auto quarter = [&](glm::vec2 low) { return Strip(2, low * h, low * h + glm::vec2(0.5f * h)); };
     f.Add(quarter({-0.5f, 0.5f}))->layer = kSkyLayer;  // scenery: sky
-    for (float y : {-1.0f, -0.5f, 0.0f}) f.Add(quarter({-0.5f, y}))->layer = engine::kTileLayer;
+    // A tile on the layer keeps its model in a child, as the board's tiles do.
+    for (float y : {-1.0f, -0.5f, 0.0f}) {
+        engine::GameObject* tile = engine::GameObject::Create("Tile");
+        tile->layer = engine::kTileLayer;
+        f.Add(quarter({-0.5f, y}))->transform()->SetParent(tile->transform());
+    }
     auto plate = std::make_shared<engine::Material>(engine::MaterialMode::Unlit);
     plate->group = DrawGroup::Plate;
     f.Add(Strip(4, {-h, -h}, {h, 0.0f}), plate);
