@@ -1,6 +1,7 @@
 #include "engine/render/gles/GlesRenderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
@@ -170,11 +171,37 @@ struct SurfaceUniforms {
 enum SurfaceFeature { kSoftDot = 1, kTextured = 2, kLit = 4, kVertexLit = 8 };
 constexpr int kSurfaceVariants = 9;
 
+// The value a program's uniform was last given. A program keeps its uniforms between draws and between
+// frames, so a value that is already there is not sent again: runs of different materials that share
+// most of their look, and the cameras' views that stay put, cost a GL call only for what changed.
+class UniformCache {
+public:
+    // Whether `location` needs `value`, remembering it as given if so. Location -1 (a uniform this build
+    // of the shaders leaves out) never does.
+    bool Differs(GLint location, const float* value, int size) {
+        if (location < 0) return false;
+        if (size_t(location) >= slots_.size()) slots_.resize(size_t(location) + 1);
+        Slot& slot = slots_[size_t(location)];
+        if (slot.size == size && std::equal(value, value + size, slot.value.begin())) return false;
+        std::copy_n(value, size, slot.value.begin());
+        slot.size = size;
+        return true;
+    }
+
+private:
+    struct Slot {
+        std::array<float, 16> value{};
+        int size = -1;  // none given yet
+    };
+    std::vector<Slot> slots_;
+};
+
 // One build of the surface shaders and the camera state it was last given: uniforms belong to a
 // program, so each one learns the camera's view and lights the first time it draws for that camera.
 struct SurfaceVariant {
     GlesProgram program;
     SurfaceUniforms u{};
+    UniformCache given;
     bool lit = false;
     int64_t cameraPass = -1;
     std::vector<int> lights;  // indices into the camera's point lights last uploaded
@@ -319,6 +346,12 @@ struct GlesRenderer::Impl {
     void SetCamera(const RenderList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
                    const RenderSettings& settings);
     void UseVariant(int features);
+    // Sets a uniform of the surface program in use unless it holds that value already.
+    void Set(GLint location, float value);
+    void Set(GLint location, const glm::vec3& value);
+    void Set(GLint location, const glm::vec4& value);
+    void Set(GLint location, const glm::mat3& value);
+    void Set(GLint location, const glm::mat4& value);
     void SelectLights(const glm::vec3& centre, float radius);
     void BindMaterial(const Material* material, bool softDot);
     void SetCull(bool on);
@@ -626,6 +659,36 @@ void GlesRenderer::Impl::SetCamera(const RenderList& list, const glm::mat4& came
     }
 }
 
+void GlesRenderer::Impl::Set(GLint location, float value) {
+    if (!current->given.Differs(location, &value, 1)) return;
+    glUniform1f(location, value);
+    ++stats->uniformSets;
+}
+
+void GlesRenderer::Impl::Set(GLint location, const glm::vec3& value) {
+    if (!current->given.Differs(location, &value[0], 3)) return;
+    glUniform3fv(location, 1, &value[0]);
+    ++stats->uniformSets;
+}
+
+void GlesRenderer::Impl::Set(GLint location, const glm::vec4& value) {
+    if (!current->given.Differs(location, &value[0], 4)) return;
+    glUniform4fv(location, 1, &value[0]);
+    ++stats->uniformSets;
+}
+
+void GlesRenderer::Impl::Set(GLint location, const glm::mat3& value) {
+    if (!current->given.Differs(location, &value[0][0], 9)) return;
+    glUniformMatrix3fv(location, 1, GL_FALSE, &value[0][0]);
+    ++stats->uniformSets;
+}
+
+void GlesRenderer::Impl::Set(GLint location, const glm::mat4& value) {
+    if (!current->given.Differs(location, &value[0][0], 16)) return;
+    glUniformMatrix4fv(location, 1, GL_FALSE, &value[0][0]);
+    ++stats->uniformSets;
+}
+
 void GlesRenderer::Impl::UseVariant(int features) {
     SurfaceVariant& v = variants[features];
     if (&v != current) {
@@ -636,11 +699,10 @@ void GlesRenderer::Impl::UseVariant(int features) {
     }
     if (v.cameraPass == cameraPass) return;
     v.cameraPass = cameraPass;
-    glUniformMatrix4fv(v.u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform4fv(v.u.lens, 1, &lens[0]);
-    glUniform4fv(v.u.lensDepth, 1, &lensDepth[0]);
-    glUniform3fv(v.u.edgeFade, 1, &edgeFade[0]);
-    stats->uniformSets += 4;
+    Set(v.u.viewProjection, viewProjection);
+    Set(v.u.lens, lens);
+    Set(v.u.lensDepth, lensDepth);
+    Set(v.u.edgeFade, edgeFade);
     if (!v.lit) return;
     v.lightsValid = false;
     glUniform1i(v.u.directionalCount, directionalCount);
@@ -648,10 +710,10 @@ void GlesRenderer::Impl::UseVariant(int features) {
         glUniform3fv(v.u.directionalDirection, directionalCount, &directionalDirections[0][0]);
         glUniform3fv(v.u.directionalRadiance, directionalCount, &directionalRadiance[0][0]);
     }
-    glUniform3fv(v.u.eye, 1, &eye[0]);
-    glUniform3fv(v.u.ambient, 1, &ambient[0]);
-    glUniform1f(v.u.exposure, exposure);
-    stats->uniformSets += directionalCount > 0 ? 6 : 4;
+    Set(v.u.eye, eye);
+    Set(v.u.ambient, ambient);
+    Set(v.u.exposure, exposure);
+    stats->uniformSets += directionalCount > 0 ? 3 : 1;
 }
 
 void GlesRenderer::Impl::SelectLights(const glm::vec3& centre, float radius) {
@@ -691,17 +753,15 @@ void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
     if (m == boundMaterial) return;
     boundMaterial = m;
     const SurfaceUniforms& u = current->u;
-    glUniform4fv(u.color, 1, &m->color[0]);
-    glUniform3fv(u.emission, 1, &m->emission[0]);
+    Set(u.color, m->color);
+    Set(u.emission, m->emission);
     // Only a fading opaque surface is blended, and then only the fade may show what lies behind it.
-    glUniform1f(u.opaque, !m->transparent() && edgeFade != kNoEdgeFade ? 1.0f : 0.0f);
-    glm::vec4 uv(m->textureScale, m->textureOffset);
-    glUniform4fv(u.uvTransform, 1, &uv[0]);
-    stats->uniformSets += current->lit ? 6 : 4;
+    Set(u.opaque, !m->transparent() && edgeFade != kNoEdgeFade ? 1.0f : 0.0f);
+    Set(u.uvTransform, glm::vec4(m->textureScale, m->textureOffset));
     if (current->lit) {
         // Worked out once here rather than at every pixel.
-        glUniform1f(u.shininess, std::exp2(2.0f + 8.0f * m->smoothness));
-        glUniform1f(u.specularStrength, 0.08f + 0.5f * m->smoothness);
+        Set(u.shininess, std::exp2(2.0f + 8.0f * m->smoothness));
+        Set(u.specularStrength, 0.08f + 0.5f * m->smoothness);
     }
     if (m->texture) {
         glActiveTexture(GL_TEXTURE0);
@@ -790,16 +850,14 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     const glm::mat4& model = draw.model;
     if (material->lit()) {
         SelectLights(draw.centre, draw.radius);
-        glm::mat3 normal = NormalMatrix(model);
-        glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        Set(current->u.normalMatrix, NormalMatrix(model));
     }
-    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &model[0][0]);
+    Set(current->u.model, model);
     auto [offset, count] = gpu->subMeshes[size_t(subMesh)];
     if (!material->depthTest) glDisable(GL_DEPTH_TEST);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
     if (!material->depthTest) glEnable(GL_DEPTH_TEST);
     CountDraw(count / 3);
-    stats->uniformSets += material->lit() ? 2 : 1;
     NoteArea(viewProjection * model, gpu->centre, gpu->halfSize);
 }
 
@@ -818,16 +876,13 @@ void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cam
     BindMaterial(m, false);
     if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
-    glm::mat4 identity(1.0f);
-    glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    Set(current->u.model, glm::mat4(1.0f));
+    Set(current->u.normalMatrix, glm::mat3(1.0f));
     if (!m->depthTest) glDisable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(scratch.size()));
     if (!m->depthTest) glEnable(GL_DEPTH_TEST);
     CountDraw(int64_t(scratch.size()) - 2);
     ++stats->vertexArrayBinds;
-    stats->uniformSets += 2;
     glm::vec3 low = scratch[0].position, high = low;
     for (const SurfaceVertex& v : scratch) {
         low = glm::min(low, v.position);
@@ -880,14 +935,11 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
     BindMaterial(m, !m->texture);
     if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
-    glm::mat4 identity(1.0f);
-    glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    Set(current->u.model, glm::mat4(1.0f));
+    Set(current->u.normalMatrix, glm::mat3(1.0f));
     glDrawElements(GL_TRIANGLES, GLsizei(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
     CountDraw(int64_t(particles.size()) * 2);
     ++stats->vertexArrayBinds;
-    stats->uniformSets += 2;
     for (size_t k = 0; k < scratch.size(); k += 4) {
         NoteArea(viewProjection, 0.5f * (scratch[k].position + scratch[k + 2].position),
                  0.5f * glm::abs(scratch[k + 2].position - scratch[k].position));
@@ -1098,7 +1150,9 @@ GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera,
                 if (m->color.a <= 0.0f) continue;
                 pass.transparent.push_back({depth, kSubMesh, &d, i});
             } else {
-                pass.opaque.push_back({depth, m, &d, i});
+                // By the far side of its bounds: a wide surface (the board's plate, a hull under it) goes
+                // after the small things in front of it, though its centre may be nearer than theirs.
+                pass.opaque.push_back({depth + d.radius, m, &d, i});
             }
         }
     }
@@ -1119,8 +1173,8 @@ GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera,
         }
     }
 
-    // Opaque: nearest first, so what lies behind fails the depth test before it is shaded; a software
-    // rasteriser pays for every pixel it shades, far more than for changing state between draws.
+    // Opaque: nearest first (by the far side), so what lies behind fails the depth test before it is shaded;
+    // a software rasteriser pays for every pixel it shades, far more than for changing state between draws.
     std::sort(pass.opaque.begin(), pass.opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
         return std::tie(a.depth, a.material, a.subMesh) < std::tie(b.depth, b.material, b.subMesh);
     });

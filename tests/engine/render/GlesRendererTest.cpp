@@ -226,3 +226,39 @@ TEST(GlesRendererStats, DrawsCountUnderTheirDrawGroupsAndTheGroupsAddUpToTheFram
         EXPECT_EQ(sum.shadedPixelsEstimate, stats->shadedPixelsEstimate);
     }
 }
+
+// Two materials that differ only in colour, taking turns down a row of meshes: a program keeps what it
+// was given, so each draw sends its model matrix and the colour and nothing else; the camera's view, the
+// same in every frame, is not sent again, nor the normal matrix of meshes that are only moved.
+TEST(GlesRendererStats, RepeatedMaterialsSendOnlyTheUniformsThatChange) {
+    if (!OnDisplay()) {
+        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        EXPECT_TRUE(PassedOnDisplay(RunCurrentTestOnDisplay()));
+        return;
+    }
+    constexpr int kMeshes = 8;
+    const struct {
+        engine::MaterialMode mode;
+        int64_t perFrame;  // beyond the two a draw
+    } cases[] = {
+        // The screen's UI pass sets its two (its picture unit and its edge fade) whether it has quads or not.
+        {engine::MaterialMode::Unlit, 2},
+        // The lit program also hears once a frame how many lights of each kind reach it: none here.
+        {engine::MaterialMode::Lit, 4},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.mode));
+        WindowFixture f;
+        ASSERT_NE(f.renderer, nullptr);
+        auto red = std::make_shared<engine::Material>(c.mode, glm::vec4(1.0f, 0.0f, 0.0f, 1.0f));
+        auto blue = std::make_shared<engine::Material>(c.mode, glm::vec4(0.0f, 0.0f, 1.0f, 1.0f));
+        for (int i = 0; i < kMeshes; ++i) {
+            engine::GameObject* thing = f.Add(Strip(2, {-0.2f, -0.2f}, {0.2f, 0.2f}), i % 2 ? blue : red);
+            thing->transform()->localPosition = {0.1f * float(i - kMeshes / 2), 0.0f, 0.5f * float(i)};
+        }
+        for (int i = 0; i < 3; ++i) f.engine.Frame(1.0 / 60.0);
+        const engine::GlesRenderer::Stats& frame = f.renderer->lastStats();
+        ASSERT_EQ(frame.drawCalls, kMeshes);
+        EXPECT_EQ(frame.uniformSets, 2 * kMeshes + c.perFrame);
+    }
+}
