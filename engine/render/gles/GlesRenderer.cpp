@@ -98,7 +98,9 @@ struct GpuMesh {
     // A sphere around the vertices in model space, for culling, sorting and picking lights.
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
-    glm::vec3 halfSize{0.0f};  // of the box around the vertices, for the shaded-pixel estimate
+    // The box around each sub-mesh's own triangles (centre, half size), for the shaded-pixel estimate: a
+    // hull's glowing trim or a plate's thin lines cover far less than the whole mesh.
+    std::vector<std::pair<glm::vec3, glm::vec3>> subMeshBoxes;
 };
 
 struct GpuTexture {
@@ -492,7 +494,6 @@ GpuMesh* GlesRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     gpu.centre = 0.5f * (low + high);
     gpu.radius = 0.5f * glm::length(high - low);
-    gpu.halfSize = 0.5f * (high - low);
     // A mesh without normals gets smooth ones here, leaving the mesh itself as it is.
     std::vector<glm::vec3> normals = mesh->normals;
     if (normals.size() != n) {
@@ -509,12 +510,23 @@ GpuMesh* GlesRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     std::vector<uint32_t> indices;
     gpu.subMeshes.clear();
+    gpu.subMeshBoxes.clear();
     for (const auto& triangles : mesh->subMeshes) {
         gpu.subMeshes.emplace_back(indices.size() * sizeof(uint32_t), GLsizei(triangles.size() / 3 * 3));
+        glm::vec3 subLow(0.0f), subHigh(0.0f);
+        bool any = false;
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             bool valid = triangles[i] < n && triangles[i + 1] < n && triangles[i + 2] < n;
-            for (int k = 0; k < 3; ++k) indices.push_back(valid ? triangles[i + k] : 0);
+            for (int k = 0; k < 3; ++k) {
+                indices.push_back(valid ? triangles[i + k] : 0);
+                if (!valid) continue;
+                const glm::vec3& p = mesh->vertices[triangles[i + k]];
+                subLow = any ? glm::min(subLow, p) : p;
+                subHigh = any ? glm::max(subHigh, p) : p;
+                any = true;
+            }
         }
+        gpu.subMeshBoxes.emplace_back(0.5f * (subLow + subHigh), 0.5f * (subHigh - subLow));
     }
     glBindVertexArray(gpu.vao);
     boundVao = gpu.vao;
@@ -858,7 +870,8 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
     if (!material->depthTest) glEnable(GL_DEPTH_TEST);
     CountDraw(count / 3);
-    NoteArea(viewProjection * model, gpu->centre, gpu->halfSize);
+    const auto& [boxCentre, boxHalfSize] = gpu->subMeshBoxes[size_t(subMesh)];
+    NoteArea(viewProjection * model, boxCentre, boxHalfSize);
 }
 
 void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cameraEye) {

@@ -143,6 +143,36 @@ TEST(GlesRendererStats, ShadedPixelEstimateIsTheClippedScreenAreaOfEachDraw) {
     EXPECT_NEAR(double(f.renderer->lastStats().shadedPixelsEstimate), 1.5 * screen, 0.01 * screen);
 }
 
+// A mesh's sub-meshes are drawn apart, each counted over the box around its own triangles: a wide body
+// with a small trim in one corner is the body's area and the trim's, not twice the whole.
+TEST(GlesRendererStats, ShadedPixelEstimateTakesEachSubMeshOnItsOwn) {
+    if (!OnDisplay()) {
+        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        EXPECT_TRUE(PassedOnDisplay(RunCurrentTestOnDisplay()));
+        return;
+    }
+    WindowFixture f;
+    ASSERT_NE(f.renderer, nullptr);
+    const float h = f.HalfHeight();
+    // The body: the view's lower half. The trim: a square of a quarter of the view's height.
+    auto mesh = Strip(2, {-100.0f, -100.0f}, {100.0f, 0.0f});
+    auto trim = Strip(2, {0.0f, 0.5f * h}, {0.5f * h, h});
+    const uint32_t first = uint32_t(mesh->vertices.size());
+    mesh->vertices.insert(mesh->vertices.end(), trim->vertices.begin(), trim->vertices.end());
+    std::vector<uint32_t> trimIndices;
+    for (uint32_t index : trim->subMeshes[0]) trimIndices.push_back(first + index);
+    mesh->subMeshes.push_back(trimIndices);
+    f.Add(mesh);
+
+    f.engine.Frame(1.0 / 60.0);
+    const engine::ScreenRect area = f.engine.gameArea();
+    const double screen = double(area.width) * double(area.height);
+    const double square = double(area.height) / 4.0;
+    ASSERT_EQ(f.renderer->lastStats().drawCalls, 2);
+    EXPECT_NEAR(double(f.renderer->lastStats().shadedPixelsEstimate), 0.5 * screen + square * square,
+                0.01 * screen);
+}
+
 // The battle's shape in small: a sky camera with stars and scenery under a camera that draws the board,
 // a ship, a glow, a beam and a screen canvas over them. Each draw lands in its group, and the groups add
 // up to the frame's totals.
