@@ -182,6 +182,8 @@ public:
     // of the shaders leaves out) never does.
     bool Differs(GLint location, const float* value, int size) {
         if (location < 0) return false;
+        // Locations are small numbers in practice; one past any sensible count is simply always sent.
+        if (location >= kMostSlots) return true;
         if (size_t(location) >= slots_.size()) slots_.resize(size_t(location) + 1);
         Slot& slot = slots_[size_t(location)];
         if (slot.size == size && std::equal(value, value + size, slot.value.begin())) return false;
@@ -191,6 +193,7 @@ public:
     }
 
 private:
+    static constexpr GLint kMostSlots = 4096;
     struct Slot {
         std::array<float, 16> value{};
         int size = -1;  // none given yet
