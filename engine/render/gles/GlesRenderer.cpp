@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -291,6 +292,11 @@ struct GlesRenderer::Impl {
     GLuint boundVao = 0;
     int cullState = -1;            // -1 unknown, 0 off, 1 on
     glm::vec2 viewportSize{1.0f};  // what the shaded-pixel estimate maps clip space onto
+    // Mesa's threaded software rasteriser starts on a frame only when it is flushed: there the frame is
+    // flushed after the sky's copy and again after the opaque surfaces, so its threads shade those while
+    // this thread prepares the rest. A GPU is left to itself (a tiling one would store and reload its tiles
+    // at each flush).
+    bool flushInParts = false;
     // The draw group the next draws count under, and whether the camera being drawn is a sky under others.
     DrawGroup group = DrawGroup::Ships;
     bool skyCamera = false;
@@ -307,6 +313,8 @@ struct GlesRenderer::Impl {
     GLuint TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps = false);
     GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& target);
     void Sweep();
+    // Hands what is drawn so far to the rasteriser, where that makes it start sooner (flushInParts).
+    void FlushPart();
     // Confines drawing to the game area when drawing to the screen; a picture's target gets all of it.
     void ConfineToArea(bool onScreen);
     // The fade at the game area's edges for a camera drawing to the screen: only a window with sides has one.
@@ -416,6 +424,8 @@ bool GlesRenderer::Impl::Build(std::string* error) {
                u("uLensDepth")};
     }
     if (!ui.Build("ui", gles::kUiVertex, gles::kUiFragment, error)) return false;
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    flushInParts = rendererName && std::string_view(rendererName).find("llvmpipe") != std::string_view::npos;
     if (!starfield.Build(error)) return false;
     uiMatrix = ui.Uniform("uMatrix");
     uiTexture = ui.Uniform("uTexture");
@@ -605,6 +615,12 @@ GpuTarget* GlesRenderer::Impl::TargetFor(const std::shared_ptr<RenderTexture>& t
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     glBindFramebuffer(GL_FRAMEBUFFER, GLuint(previous));
     return &gpu;
+}
+
+void GlesRenderer::Impl::FlushPart() {
+    if (!flushInParts) return;
+    glFlush();
+    ++stats->flushes;
 }
 
 void GlesRenderer::Impl::Sweep() {
@@ -1370,6 +1386,7 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
             if (i > 0) clear(passes[i]);
             DrawOpaque(passes[i]);
         }
+        FlushPart();
         BeginCamera(passes.front(), list);
         DrawSky(passes.front(), time, true, copied);
         for (CameraPass& pass : passes) {
@@ -1409,6 +1426,7 @@ GlesRenderer::Stats& GlesRenderer::Stats::operator+=(const Stats& frame) {
     programSwitches += frame.programSwitches;
     textureBinds += frame.textureBinds;
     clears += frame.clears;
+    flushes += frame.flushes;
     shadedPixelsEstimate += frame.shadedPixelsEstimate;
     for (size_t g = 0; g < groups.size(); ++g) {
         groups[g].drawCalls += frame.groups[g].drawCalls;
@@ -1508,6 +1526,7 @@ void GlesRenderer::Render(Engine& engine) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(skyCopied.value_or(false) ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ++stats_.clears;
+    if (skyCopied.value_or(false)) r.FlushPart();
     r.DrawCameras(onScreen, list, time, skyCopied);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -43,6 +43,7 @@ public:
         int64_t programSwitches = 0;
         int64_t textureBinds = 0;
         int64_t clears = 0;
+        int64_t flushes = 0;  // a frame handed to the rasteriser in parts
         int64_t shadedPixelsEstimate = 0;
         std::array<GroupStats, kDrawGroupCount> groups{};
 
@@ -50,7 +51,7 @@ public:
         // The GL calls counted above, draws and clears included.
         int64_t glCalls() const {
             return drawCalls + uniformSets + vertexArrayBinds + blendChanges + programSwitches +
-                   textureBinds + clears;
+                   textureBinds + clears + flushes;
         }
         Stats& operator+=(const Stats& frame);
     };
