@@ -166,6 +166,7 @@ game::PlayerScript* BuildPlayerShip(GameObject* hud) {
     // things, so every glow on the board (the selected tile's halo, a hit's flash) lands on top of it
     // whichever row it is in, and the hull under it costs nothing where it does not show.
     plate.materials.front()->mode = engine::MaterialMode::Unlit;
+    plate.materials.front()->group = engine::DrawGroup::Plate;
     // While it is whole it shows a coarse lattice that looks the same for a sixteenth of the triangles;
     // the first tear swaps in the fine one.
     GameObject* gridQuad =

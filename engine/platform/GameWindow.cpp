@@ -7,6 +7,7 @@
 #include <ctime>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include <SDL.h>
 #if defined(__EMSCRIPTEN__)
@@ -398,9 +399,20 @@ void GameWindow::Report() const {
         std::printf(
             "GL calls per frame: uniform sets %.1f, vertex-array binds %.1f, blend changes %.1f, program "
             "switches "
-            "%.1f, texture binds %.1f, clears %.1f\n",
+            "%.1f, texture binds %.1f, clears %.1f, flushes %.1f\n",
             double(total.uniformSets) / n, double(total.vertexArrayBinds) / n, double(total.blendChanges) / n,
-            double(total.programSwitches) / n, double(total.textureBinds) / n, double(total.clears) / n);
+            double(total.programSwitches) / n, double(total.textureBinds) / n, double(total.clears) / n,
+            double(total.flushes) / n);
+        // Where the frame goes: each group's share of the draws, triangles and shaded pixels.
+        const double pixels = std::max(double(total.shadedPixelsEstimate), 1.0);
+        for (int g = 0; g < kDrawGroupCount; ++g) {
+            const GlesRenderer::GroupStats& group = total.groups[size_t(g)];
+            const std::string_view name = kDrawGroupNames[size_t(g)];
+            std::printf(
+                "draw group %.*s: draws %.1f, triangles %.0f, shaded pixels (estimate) %.0f (%.1f %%)\n",
+                int(name.size()), name.data(), double(group.drawCalls) / n, double(group.triangles) / n,
+                double(group.shadedPixelsEstimate) / n, 100.0 * double(group.shadedPixelsEstimate) / pixels);
+        }
     }
     std::fflush(stdout);
 }

@@ -1,10 +1,13 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include <glm/glm.hpp>
+
+#include "engine/render/DrawGroup.hpp"
 
 namespace engine {
 
@@ -44,6 +47,9 @@ public:
     // triangle, several times cheaper than at every pixel. Highlights are only as fine as the mesh, and
     // only the side the normals face is lit, so it suits small, closed meshes seen from outside.
     bool vertexLighting = false;
+    // The part of the frame report its draws count under; none works it out from what is drawn (the
+    // object's layer, the camera, the mode).
+    std::optional<DrawGroup> group;
 
     // Scrolls a texture by property name ("_BaseMap" or "_MainTex"); unknown names are ignored.
     void SetTextureOffset(std::string_view property, glm::vec2 offset);

@@ -1,10 +1,12 @@
 #include "engine/render/gles/GlesRenderer.hpp"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstddef>
 #include <functional>
 #include <optional>
+#include <string_view>
 #include <tuple>
 #include <unordered_map>
 #include <unordered_set>
@@ -97,7 +99,9 @@ struct GpuMesh {
     // A sphere around the vertices in model space, for culling, sorting and picking lights.
     glm::vec3 centre{0.0f};
     float radius = 0.0f;
-    glm::vec3 halfSize{0.0f};  // of the box around the vertices, for the shaded-pixel estimate
+    // The box around each sub-mesh's own triangles (centre, half size), for the shaded-pixel estimate: a
+    // hull's glowing trim or a plate's thin lines cover far less than the whole mesh.
+    std::vector<std::pair<glm::vec3, glm::vec3>> subMeshBoxes;
 };
 
 struct GpuTexture {
@@ -170,11 +174,40 @@ struct SurfaceUniforms {
 enum SurfaceFeature { kSoftDot = 1, kTextured = 2, kLit = 4, kVertexLit = 8 };
 constexpr int kSurfaceVariants = 9;
 
+// The value a program's uniform was last given. A program keeps its uniforms between draws and between
+// frames, so a value that is already there is not sent again: runs of different materials that share
+// most of their look, and the cameras' views that stay put, cost a GL call only for what changed.
+class UniformCache {
+public:
+    // Whether `location` needs `value`, remembering it as given if so. Location -1 (a uniform this build
+    // of the shaders leaves out) never does.
+    bool Differs(GLint location, const float* value, int size) {
+        if (location < 0) return false;
+        // Locations are small numbers in practice; one past any sensible count is simply always sent.
+        if (location >= kMostSlots) return true;
+        if (size_t(location) >= slots_.size()) slots_.resize(size_t(location) + 1);
+        Slot& slot = slots_[size_t(location)];
+        if (slot.size == size && std::equal(value, value + size, slot.value.begin())) return false;
+        std::copy_n(value, size, slot.value.begin());
+        slot.size = size;
+        return true;
+    }
+
+private:
+    static constexpr GLint kMostSlots = 4096;
+    struct Slot {
+        std::array<float, 16> value{};
+        int size = -1;  // none given yet
+    };
+    std::vector<Slot> slots_;
+};
+
 // One build of the surface shaders and the camera state it was last given: uniforms belong to a
 // program, so each one learns the camera's view and lights the first time it draws for that camera.
 struct SurfaceVariant {
     GlesProgram program;
     SurfaceUniforms u{};
+    UniformCache given;
     bool lit = false;
     int64_t cameraPass = -1;
     std::vector<int> lights;  // indices into the camera's point lights last uploaded
@@ -259,6 +292,14 @@ struct GlesRenderer::Impl {
     GLuint boundVao = 0;
     int cullState = -1;            // -1 unknown, 0 off, 1 on
     glm::vec2 viewportSize{1.0f};  // what the shaded-pixel estimate maps clip space onto
+    // Mesa's threaded software rasteriser starts on a frame only when it is flushed: there the frame is
+    // flushed after the sky's copy and again after the opaque surfaces, so its threads shade those while
+    // this thread prepares the rest. A GPU is left to itself (a tiling one would store and reload its tiles
+    // at each flush).
+    bool flushInParts = false;
+    // The draw group the next draws count under, and whether the camera being drawn is a sky under others.
+    DrawGroup group = DrawGroup::Ships;
+    bool skyCamera = false;
 
     bool Build(std::string* error);
     ~Impl();
@@ -272,6 +313,8 @@ struct GlesRenderer::Impl {
     GLuint TextureFor(const std::shared_ptr<Texture2D>& texture, bool mipmaps = false);
     GpuTarget* TargetFor(const std::shared_ptr<RenderTexture>& target);
     void Sweep();
+    // Hands what is drawn so far to the rasteriser, where that makes it start sooner (flushInParts).
+    void FlushPart();
     // Confines drawing to the game area when drawing to the screen; a picture's target gets all of it.
     void ConfineToArea(bool onScreen);
     // The fade at the game area's edges for a camera drawing to the screen: only a window with sides has one.
@@ -289,6 +332,7 @@ struct GlesRenderer::Impl {
         glm::vec4 fadeStarts[2]{};  // the planes where the fade begins, for a camera that fades
         GLbitfield clearMask = 0;   // what is cleared before the camera draws
         float depthNear = 0.0f, depthFar = 1.0f;
+        bool skyUnderOthers = false;  // a camera with stars that others draw over: its draws count as sky
         std::vector<MeshDraw> meshDraws;
         std::vector<OpaqueItem> opaque;
         std::vector<TransparentItem> transparent;
@@ -315,12 +359,25 @@ struct GlesRenderer::Impl {
     void SetCamera(const RenderList& list, const glm::mat4& viewProjection, const glm::vec3& eye,
                    const RenderSettings& settings);
     void UseVariant(int features);
+    // Sets a uniform of the surface program in use unless it holds that value already.
+    void Set(GLint location, float value);
+    void Set(GLint location, const glm::vec3& value);
+    void Set(GLint location, const glm::vec4& value);
+    void Set(GLint location, const glm::mat3& value);
+    void Set(GLint location, const glm::mat4& value);
     void SelectLights(const glm::vec3& centre, float radius);
     void BindMaterial(const Material* material, bool softDot);
     void SetCull(bool on);
     // Adds to the frame's shaded-pixel estimate the screen rectangle around a box's corners (model space,
     // `toClip` taking them to clip space), clipped to the viewport.
     void NoteArea(const glm::mat4& toClip, const glm::vec3& centre, const glm::vec3& halfSize);
+    void NotePixels(int64_t pixels);
+    // Counts a draw of `triangles` triangles, in the frame and in the current group.
+    void CountDraw(int64_t triangles);
+    // The group a draw of `what` with `material` counts under: the material's own, else the sky for a sky
+    // camera, else the tiles for an object on the tile layer or inside one (a tile keeps its model in a
+    // child), else the effects for additive surfaces, else `otherwise`.
+    DrawGroup GroupOf(const Material* material, const Component& what, DrawGroup otherwise) const;
     void BlendFor(const Material* material);
     void DrawSubMesh(const MeshDraw& draw, int subMesh, const Material* material);
     void DrawLine(const LineRenderer& line, const glm::vec3& cameraEye);
@@ -367,6 +424,8 @@ bool GlesRenderer::Impl::Build(std::string* error) {
                u("uLensDepth")};
     }
     if (!ui.Build("ui", gles::kUiVertex, gles::kUiFragment, error)) return false;
+    const char* rendererName = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    flushInParts = rendererName && std::string_view(rendererName).find("llvmpipe") != std::string_view::npos;
     if (!starfield.Build(error)) return false;
     uiMatrix = ui.Uniform("uMatrix");
     uiTexture = ui.Uniform("uTexture");
@@ -448,7 +507,6 @@ GpuMesh* GlesRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     gpu.centre = 0.5f * (low + high);
     gpu.radius = 0.5f * glm::length(high - low);
-    gpu.halfSize = 0.5f * (high - low);
     // A mesh without normals gets smooth ones here, leaving the mesh itself as it is.
     std::vector<glm::vec3> normals = mesh->normals;
     if (normals.size() != n) {
@@ -465,12 +523,23 @@ GpuMesh* GlesRenderer::Impl::Upload(const std::shared_ptr<Mesh>& mesh) {
     }
     std::vector<uint32_t> indices;
     gpu.subMeshes.clear();
+    gpu.subMeshBoxes.clear();
     for (const auto& triangles : mesh->subMeshes) {
         gpu.subMeshes.emplace_back(indices.size() * sizeof(uint32_t), GLsizei(triangles.size() / 3 * 3));
+        glm::vec3 subLow(0.0f), subHigh(0.0f);
+        bool any = false;
         for (size_t i = 0; i + 2 < triangles.size(); i += 3) {
             bool valid = triangles[i] < n && triangles[i + 1] < n && triangles[i + 2] < n;
-            for (int k = 0; k < 3; ++k) indices.push_back(valid ? triangles[i + k] : 0);
+            for (int k = 0; k < 3; ++k) {
+                indices.push_back(valid ? triangles[i + k] : 0);
+                if (!valid) continue;
+                const glm::vec3& p = mesh->vertices[triangles[i + k]];
+                subLow = any ? glm::min(subLow, p) : p;
+                subHigh = any ? glm::max(subHigh, p) : p;
+                any = true;
+            }
         }
+        gpu.subMeshBoxes.emplace_back(0.5f * (subLow + subHigh), 0.5f * (subHigh - subLow));
     }
     glBindVertexArray(gpu.vao);
     boundVao = gpu.vao;
@@ -548,6 +617,12 @@ GpuTarget* GlesRenderer::Impl::TargetFor(const std::shared_ptr<RenderTexture>& t
     return &gpu;
 }
 
+void GlesRenderer::Impl::FlushPart() {
+    if (!flushInParts) return;
+    glFlush();
+    ++stats->flushes;
+}
+
 void GlesRenderer::Impl::Sweep() {
     for (auto it = meshes.begin(); it != meshes.end();) {
         if (it->second.source.expired()) {
@@ -615,6 +690,36 @@ void GlesRenderer::Impl::SetCamera(const RenderList& list, const glm::mat4& came
     }
 }
 
+void GlesRenderer::Impl::Set(GLint location, float value) {
+    if (!current->given.Differs(location, &value, 1)) return;
+    glUniform1f(location, value);
+    ++stats->uniformSets;
+}
+
+void GlesRenderer::Impl::Set(GLint location, const glm::vec3& value) {
+    if (!current->given.Differs(location, &value[0], 3)) return;
+    glUniform3fv(location, 1, &value[0]);
+    ++stats->uniformSets;
+}
+
+void GlesRenderer::Impl::Set(GLint location, const glm::vec4& value) {
+    if (!current->given.Differs(location, &value[0], 4)) return;
+    glUniform4fv(location, 1, &value[0]);
+    ++stats->uniformSets;
+}
+
+void GlesRenderer::Impl::Set(GLint location, const glm::mat3& value) {
+    if (!current->given.Differs(location, &value[0][0], 9)) return;
+    glUniformMatrix3fv(location, 1, GL_FALSE, &value[0][0]);
+    ++stats->uniformSets;
+}
+
+void GlesRenderer::Impl::Set(GLint location, const glm::mat4& value) {
+    if (!current->given.Differs(location, &value[0][0], 16)) return;
+    glUniformMatrix4fv(location, 1, GL_FALSE, &value[0][0]);
+    ++stats->uniformSets;
+}
+
 void GlesRenderer::Impl::UseVariant(int features) {
     SurfaceVariant& v = variants[features];
     if (&v != current) {
@@ -625,11 +730,10 @@ void GlesRenderer::Impl::UseVariant(int features) {
     }
     if (v.cameraPass == cameraPass) return;
     v.cameraPass = cameraPass;
-    glUniformMatrix4fv(v.u.viewProjection, 1, GL_FALSE, &viewProjection[0][0]);
-    glUniform4fv(v.u.lens, 1, &lens[0]);
-    glUniform4fv(v.u.lensDepth, 1, &lensDepth[0]);
-    glUniform3fv(v.u.edgeFade, 1, &edgeFade[0]);
-    stats->uniformSets += 4;
+    Set(v.u.viewProjection, viewProjection);
+    Set(v.u.lens, lens);
+    Set(v.u.lensDepth, lensDepth);
+    Set(v.u.edgeFade, edgeFade);
     if (!v.lit) return;
     v.lightsValid = false;
     glUniform1i(v.u.directionalCount, directionalCount);
@@ -637,10 +741,10 @@ void GlesRenderer::Impl::UseVariant(int features) {
         glUniform3fv(v.u.directionalDirection, directionalCount, &directionalDirections[0][0]);
         glUniform3fv(v.u.directionalRadiance, directionalCount, &directionalRadiance[0][0]);
     }
-    glUniform3fv(v.u.eye, 1, &eye[0]);
-    glUniform3fv(v.u.ambient, 1, &ambient[0]);
-    glUniform1f(v.u.exposure, exposure);
-    stats->uniformSets += directionalCount > 0 ? 6 : 4;
+    Set(v.u.eye, eye);
+    Set(v.u.ambient, ambient);
+    Set(v.u.exposure, exposure);
+    stats->uniformSets += directionalCount > 0 ? 3 : 1;
 }
 
 void GlesRenderer::Impl::SelectLights(const glm::vec3& centre, float radius) {
@@ -680,17 +784,15 @@ void GlesRenderer::Impl::BindMaterial(const Material* m, bool softDot) {
     if (m == boundMaterial) return;
     boundMaterial = m;
     const SurfaceUniforms& u = current->u;
-    glUniform4fv(u.color, 1, &m->color[0]);
-    glUniform3fv(u.emission, 1, &m->emission[0]);
+    Set(u.color, m->color);
+    Set(u.emission, m->emission);
     // Only a fading opaque surface is blended, and then only the fade may show what lies behind it.
-    glUniform1f(u.opaque, !m->transparent() && edgeFade != kNoEdgeFade ? 1.0f : 0.0f);
-    glm::vec4 uv(m->textureScale, m->textureOffset);
-    glUniform4fv(u.uvTransform, 1, &uv[0]);
-    stats->uniformSets += current->lit ? 6 : 4;
+    Set(u.opaque, !m->transparent() && edgeFade != kNoEdgeFade ? 1.0f : 0.0f);
+    Set(u.uvTransform, glm::vec4(m->textureScale, m->textureOffset));
     if (current->lit) {
         // Worked out once here rather than at every pixel.
-        glUniform1f(u.shininess, std::exp2(2.0f + 8.0f * m->smoothness));
-        glUniform1f(u.specularStrength, 0.08f + 0.5f * m->smoothness);
+        Set(u.shininess, std::exp2(2.0f + 8.0f * m->smoothness));
+        Set(u.specularStrength, 0.08f + 0.5f * m->smoothness);
     }
     if (m->texture) {
         glActiveTexture(GL_TEXTURE0);
@@ -728,7 +830,31 @@ void GlesRenderer::Impl::NoteArea(const glm::mat4& toClip, const glm::vec3& cent
     }
     const glm::vec2 extent =
         glm::max(glm::min(high, 1.0f) - glm::max(low, -1.0f), 0.0f) * 0.5f * viewportSize;
-    stats->shadedPixelsEstimate += int64_t(extent.x * extent.y);
+    NotePixels(int64_t(extent.x * extent.y));
+}
+
+void GlesRenderer::Impl::NotePixels(int64_t pixels) {
+    stats->shadedPixelsEstimate += pixels;
+    stats->groups[size_t(group)].shadedPixelsEstimate += pixels;
+}
+
+void GlesRenderer::Impl::CountDraw(int64_t triangles) {
+    ++stats->drawCalls;
+    stats->triangles += triangles;
+    GroupStats& counts = stats->groups[size_t(group)];
+    ++counts.drawCalls;
+    counts.triangles += triangles;
+}
+
+DrawGroup GlesRenderer::Impl::GroupOf(const Material* material, const Component& what,
+                                      DrawGroup otherwise) const {
+    if (material && material->group) return *material->group;
+    if (skyCamera) return DrawGroup::Sky;
+    for (const Transform* t = what.transform(); t; t = t->parent()) {
+        if (t->gameObject()->layer == kTileLayer) return DrawGroup::Tiles;
+    }
+    if (material && material->mode == MaterialMode::Additive) return DrawGroup::Effects;
+    return otherwise;
 }
 
 void GlesRenderer::Impl::BlendFor(const Material* m) {
@@ -751,21 +877,20 @@ void GlesRenderer::Impl::DrawSubMesh(const MeshDraw& draw, int subMesh, const Ma
     }
     BindMaterial(material, false);
     SetCull(material->cull);
+    group = GroupOf(material, *draw.renderer, DrawGroup::Ships);
     const glm::mat4& model = draw.model;
     if (material->lit()) {
         SelectLights(draw.centre, draw.radius);
-        glm::mat3 normal = NormalMatrix(model);
-        glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &normal[0][0]);
+        Set(current->u.normalMatrix, NormalMatrix(model));
     }
-    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &model[0][0]);
+    Set(current->u.model, model);
     auto [offset, count] = gpu->subMeshes[size_t(subMesh)];
     if (!material->depthTest) glDisable(GL_DEPTH_TEST);
     glDrawElements(GL_TRIANGLES, count, GL_UNSIGNED_INT, reinterpret_cast<void*>(offset));
     if (!material->depthTest) glEnable(GL_DEPTH_TEST);
-    ++stats->drawCalls;
-    stats->uniformSets += material->lit() ? 2 : 1;
-    stats->triangles += count / 3;
-    NoteArea(viewProjection * model, gpu->centre, gpu->halfSize);
+    CountDraw(count / 3);
+    const auto& [boxCentre, boxHalfSize] = gpu->subMeshBoxes[size_t(subMesh)];
+    NoteArea(viewProjection * model, boxCentre, boxHalfSize);
 }
 
 void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cameraEye) {
@@ -779,20 +904,17 @@ void GlesRenderer::Impl::DrawLine(const LineRenderer& line, const glm::vec3& cam
     boundVao = lineStream.vao;
     static const Material kLineDefault(MaterialMode::Additive);
     const Material* m = line.material ? line.material.get() : &kLineDefault;
+    group = GroupOf(m, line, DrawGroup::Effects);
     BindMaterial(m, false);
     if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
-    glm::mat4 identity(1.0f);
-    glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    Set(current->u.model, glm::mat4(1.0f));
+    Set(current->u.normalMatrix, glm::mat3(1.0f));
     if (!m->depthTest) glDisable(GL_DEPTH_TEST);
     glDrawArrays(GL_TRIANGLE_STRIP, 0, GLsizei(scratch.size()));
     if (!m->depthTest) glEnable(GL_DEPTH_TEST);
-    ++stats->drawCalls;
+    CountDraw(int64_t(scratch.size()) - 2);
     ++stats->vertexArrayBinds;
-    stats->uniformSets += 2;
-    stats->triangles += int64_t(scratch.size()) - 2;
     glm::vec3 low = scratch[0].position, high = low;
     for (const SurfaceVertex& v : scratch) {
         low = glm::min(low, v.position);
@@ -841,18 +963,15 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
     boundVao = particleStream.vao;
     static const Material kParticleDefault(MaterialMode::Additive);
     const Material* m = system.material ? system.material.get() : &kParticleDefault;
+    group = GroupOf(m, system, DrawGroup::Effects);
     BindMaterial(m, !m->texture);
     if (m->lit()) SelectLights(glm::vec3(0.0f), 1e30f);
     SetCull(false);
-    glm::mat4 identity(1.0f);
-    glm::mat3 identity3(1.0f);
-    glUniformMatrix4fv(current->u.model, 1, GL_FALSE, &identity[0][0]);
-    glUniformMatrix3fv(current->u.normalMatrix, 1, GL_FALSE, &identity3[0][0]);
+    Set(current->u.model, glm::mat4(1.0f));
+    Set(current->u.normalMatrix, glm::mat3(1.0f));
     glDrawElements(GL_TRIANGLES, GLsizei(particles.size() * 6), GL_UNSIGNED_INT, nullptr);
-    ++stats->drawCalls;
+    CountDraw(int64_t(particles.size()) * 2);
     ++stats->vertexArrayBinds;
-    stats->uniformSets += 2;
-    stats->triangles += int64_t(particles.size()) * 2;
     for (size_t k = 0; k < scratch.size(); k += 4) {
         NoteArea(viewProjection, 0.5f * (scratch[k].position + scratch[k + 2].position),
                  0.5f * glm::abs(scratch[k + 2].position - scratch[k].position));
@@ -864,6 +983,7 @@ void GlesRenderer::Impl::DrawParticles(const ParticleSystem& system, const Camer
 
 void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, const glm::mat4& uiViewProjection,
                                 bool worldSpace) {
+    group = DrawGroup::Ui;
     ui.Use();
     glUniform1i(uiTexture, 0);
     glUniform3fv(uiEdgeFade, 1, worldSpace ? &edgeFade[0] : &kNoEdgeFade[0]);
@@ -924,9 +1044,8 @@ void GlesRenderer::Impl::DrawUi(const std::vector<const UiBatch*>& batches, cons
             glBindTexture(GL_TEXTURE_2D, runTexture);
             glDrawElements(GL_TRIANGLES, GLsizei((end - runStart) * 6), GL_UNSIGNED_INT,
                            reinterpret_cast<void*>(runStart * 6 * sizeof(uint32_t)));
-            ++stats->drawCalls;
+            CountDraw(int64_t(end - runStart) * 2);
             ++stats->textureBinds;
-            stats->triangles += int64_t(end - runStart) * 2;
             for (size_t q = runStart; q < end; ++q) {
                 const UiVertex* v = &uiScratch[q * 4];
                 NoteArea(matrix, 0.5f * (v[0].position + v[2].position),
@@ -1063,7 +1182,9 @@ GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera,
                 if (m->color.a <= 0.0f) continue;
                 pass.transparent.push_back({depth, kSubMesh, &d, i});
             } else {
-                pass.opaque.push_back({depth, m, &d, i});
+                // By the far side of its bounds: a wide surface (the board's plate, a hull under it) goes
+                // after the small things in front of it, though its centre may be nearer than theirs.
+                pass.opaque.push_back({depth + d.radius, m, &d, i});
             }
         }
     }
@@ -1084,8 +1205,8 @@ GlesRenderer::Impl::CameraPass GlesRenderer::Impl::PrepareCamera(Camera& camera,
         }
     }
 
-    // Opaque: nearest first, so what lies behind fails the depth test before it is shaded; a software
-    // rasteriser pays for every pixel it shades, far more than for changing state between draws.
+    // Opaque: nearest first (by the far side), so what lies behind fails the depth test before it is shaded;
+    // a software rasteriser pays for every pixel it shades, far more than for changing state between draws.
     std::sort(pass.opaque.begin(), pass.opaque.end(), [](const OpaqueItem& a, const OpaqueItem& b) {
         return std::tie(a.depth, a.material, a.subMesh) < std::tie(b.depth, b.material, b.subMesh);
     });
@@ -1106,6 +1227,7 @@ void GlesRenderer::Impl::BeginCamera(const CameraPass& pass, const RenderList& l
     viewportSize =
         pass.camera->targetTexture ? glm::vec2(pass.width, pass.height) : glm::vec2(area.width, area.height);
     SetCamera(list, pass.viewProjection, pass.eye, RenderSettings::Current());
+    skyCamera = pass.skyUnderOthers;
     boundVao = 0;
     cullState = -1;
     glFrontFace(GL_CW);  // left-handed world: clockwise seen by the viewer is the front
@@ -1145,10 +1267,14 @@ bool GlesRenderer::Impl::CopySky(const CameraPass& pass, float time) {
 
 void GlesRenderer::Impl::DrawSky(const CameraPass& pass, float time, bool behind, bool copied) {
     const glm::vec3 background(pass.camera->backgroundColor);
+    group = copied ? DrawGroup::Stars : DrawGroup::Sky;
+    int64_t pixels = 0;
     OverSky(pass, [&](const glm::mat4& projection, int width, int height) {
         starfield.Draw(pass.view, projection, background, time, width, height, behind, copied);
+        pixels = int64_t(width) * height;
     });
-    ++stats->drawCalls;
+    CountDraw(0);
+    if (!copied) NotePixels(pixels);
 }
 
 void GlesRenderer::Impl::DrawOpaque(const CameraPass& pass) {
@@ -1225,6 +1351,7 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
     for (size_t i = 0; i < passes.size(); ++i) {
         passes[i].depthFar = 1.0f - share * float(i);
         passes[i].depthNear = i + 1 == passes.size() ? 0.0f : passes[i].depthFar - share;
+        passes[i].skyUnderOthers = i == 0 && passes.size() > 1 && passes[i].camera->drawStarfield;
     }
     auto clear = [&](const CameraPass& pass) {
         if (!pass.clearMask) return;
@@ -1259,6 +1386,7 @@ void GlesRenderer::Impl::DrawCameras(std::vector<CameraPass>& passes, const Rend
             if (i > 0) clear(passes[i]);
             DrawOpaque(passes[i]);
         }
+        FlushPart();
         BeginCamera(passes.front(), list);
         DrawSky(passes.front(), time, true, copied);
         for (CameraPass& pass : passes) {
@@ -1298,7 +1426,13 @@ GlesRenderer::Stats& GlesRenderer::Stats::operator+=(const Stats& frame) {
     programSwitches += frame.programSwitches;
     textureBinds += frame.textureBinds;
     clears += frame.clears;
+    flushes += frame.flushes;
     shadedPixelsEstimate += frame.shadedPixelsEstimate;
+    for (size_t g = 0; g < groups.size(); ++g) {
+        groups[g].drawCalls += frame.groups[g].drawCalls;
+        groups[g].triangles += frame.groups[g].triangles;
+        groups[g].shadedPixelsEstimate += frame.groups[g].shadedPixelsEstimate;
+    }
     return *this;
 }
 
@@ -1392,6 +1526,7 @@ void GlesRenderer::Render(Engine& engine) {
     glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClear(skyCopied.value_or(false) ? GL_DEPTH_BUFFER_BIT : GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     ++stats_.clears;
+    if (skyCopied.value_or(false)) r.FlushPart();
     r.DrawCameras(onScreen, list, time, skyCopied);
 
     glBindFramebuffer(GL_FRAMEBUFFER, 0);

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/core/Engine.hpp"
+#include "engine/render/DrawGroup.hpp"
 
 namespace engine {
 
@@ -22,7 +24,14 @@ public:
     // What a frame cost: its draws, the GL calls the renderer made for them by kind, the triangles, and
     // an estimate of the pixels shaded (each draw's screen-space bounding rectangle, clipped to its
     // viewport, summed: overdraw counts, depth rejection does not). The sky's own calls inside the
-    // starfield are not broken down: it counts as one draw over the whole window.
+    // starfield are not broken down: it counts as one draw, over its whole viewport when it draws the
+    // backdrop and as no pixels when it only adds the nearer stars over a copied one.
+    // The draws, triangles and pixels are also counted by draw group; the groups add up to the totals.
+    struct GroupStats {
+        int64_t drawCalls = 0;
+        int64_t triangles = 0;
+        int64_t shadedPixelsEstimate = 0;
+    };
     struct Stats {
         int64_t drawCalls = 0;
         int64_t meshUploads = 0;
@@ -34,12 +43,15 @@ public:
         int64_t programSwitches = 0;
         int64_t textureBinds = 0;
         int64_t clears = 0;
+        int64_t flushes = 0;  // a frame handed to the rasteriser in parts
         int64_t shadedPixelsEstimate = 0;
+        std::array<GroupStats, kDrawGroupCount> groups{};
 
+        const GroupStats& group(DrawGroup g) const { return groups[size_t(g)]; }
         // The GL calls counted above, draws and clears included.
         int64_t glCalls() const {
             return drawCalls + uniformSets + vertexArrayBinds + blendChanges + programSwitches +
-                   textureBinds + clears;
+                   textureBinds + clears + flushes;
         }
         Stats& operator+=(const Stats& frame);
     };
