@@ -813,20 +813,41 @@ void GlesRenderer::Impl::SetCull(bool on) {
 
 void GlesRenderer::Impl::NoteArea(const glm::mat4& toClip, const glm::vec3& centre,
                                   const glm::vec3& halfSize) {
-    glm::vec2 low(1.0f), high(-1.0f);
+    // The box is clipped to the near plane first: a part behind the eye shades nothing, and a box that
+    // reaches behind it (dust around the camera) covers only what its part in front of the plane covers.
+    glm::vec4 corners[8];
+    bool anyInFront = false;
     for (int corner = 0; corner < 8; ++corner) {
         const glm::vec3 sign((corner & 1) ? 1.0f : -1.0f, (corner & 2) ? 1.0f : -1.0f,
                              (corner & 4) ? 1.0f : -1.0f);
-        const glm::vec4 clip = toClip * glm::vec4(centre + sign * halfSize, 1.0f);
-        // A corner behind the eye: the box may cover anything in view.
+        corners[corner] = toClip * glm::vec4(centre + sign * halfSize, 1.0f);
+        anyInFront = anyInFront || corners[corner].z + corners[corner].w >= 0.0f;
+    }
+    if (!anyInFront) return;
+    glm::vec2 low(1.0f), high(-1.0f);
+    auto add = [&](const glm::vec4& clip) {
+        // On the near plane of an orthographic view w stays 1; of a perspective one it is the near
+        // distance. Only a degenerate projection gives less.
         if (clip.w <= 1.0e-6f) {
             low = glm::vec2(-1.0f);
             high = glm::vec2(1.0f);
-            break;
+            return;
         }
         const glm::vec2 ndc = glm::vec2(clip) / clip.w;
         low = glm::min(low, ndc);
         high = glm::max(high, ndc);
+    };
+    for (int corner = 0; corner < 8; ++corner) {
+        const glm::vec4& a = corners[corner];
+        const float da = a.z + a.w;
+        if (da >= 0.0f) add(a);
+        // Each of the box's 12 edges once: from a corner to the one differing in a single higher bit.
+        for (int bit = 1; bit < 8; bit <<= 1) {
+            if (corner & bit) continue;
+            const glm::vec4& b = corners[corner | bit];
+            const float db = b.z + b.w;
+            if ((da >= 0.0f) != (db >= 0.0f)) add(a + (b - a) * (da / (da - db)));
+        }
     }
     const glm::vec2 extent =
         glm::max(glm::min(high, 1.0f) - glm::max(low, -1.0f), 0.0f) * 0.5f * viewportSize;

@@ -173,6 +173,32 @@ TEST(GlesRendererStats, ShadedPixelEstimateTakesEachSubMeshOnItsOwn) {
                 0.01 * screen);
 }
 
+// Dust around the camera: a box that reaches behind the eye counts only what its part in front covers, a
+// floor strip from behind the camera to the view's lower edge is that strip of the view, not all of it.
+TEST(GlesRendererStats, ShadedPixelEstimateOfABoxReachingBehindTheEyeIsItsPartInFront) {
+    if (!OnDisplay()) {
+        if (!HaveXvfb()) GTEST_SKIP() << "xvfb-run is not installed";
+        EXPECT_TRUE(PassedOnDisplay(RunCurrentTestOnDisplay()));
+        return;
+    }
+    WindowFixture f;
+    ASSERT_NE(f.renderer, nullptr);
+    const float h = f.HalfHeight();
+    auto floor = std::make_shared<engine::Mesh>();
+    const float y = -0.9f * h;
+    floor->vertices = {
+        {-0.1f * h, y, -5.0f}, {0.1f * h, y, -5.0f}, {-0.1f * h, y, kDistance}, {0.1f * h, y, kDistance}};
+    floor->subMeshes = {{0, 1, 2, 1, 3, 2}};
+    f.Add(floor);
+
+    f.engine.Frame(1.0 / 60.0);
+    const engine::ScreenRect area = f.engine.gameArea();
+    const double screen = double(area.width) * double(area.height);
+    ASSERT_EQ(f.renderer->lastStats().drawCalls, 1);
+    // From the view's lower edge up to where the strip ends, -0.9 of the way down: 5 % of the view.
+    EXPECT_NEAR(double(f.renderer->lastStats().shadedPixelsEstimate), 0.05 * screen, 0.02 * screen);
+}
+
 // The battle's shape in small: a sky camera with stars and scenery under a camera that draws the board,
 // a ship, a glow, a beam and a screen canvas over them. Each draw lands in its group, and the groups add
 // up to the frame's totals.
