@@ -4,7 +4,11 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
 #if defined(__linux__)
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -71,7 +75,12 @@ void StartPiece(Synthesis& s, Piece<T>& piece, const char* what, Make make) {
 #if defined(__linux__)
         if constexpr (engine::kHasThreads) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
 #endif
-        piece.made.set_value(make());
+        auto made = make();
+#if defined(__GLIBC__)
+        // The mixing's scratch was freed on this worker's own heap, which keeps it unless asked.
+        malloc_trim(0);
+#endif
+        piece.made.set_value(std::move(made));
     });
 }
 

@@ -23,11 +23,16 @@ Sequencer SmallSong(float reverbSeconds) {
     constexpr int kBars = 6;
     Sequencer song(kRate, 120.0f, kBars);
     song.SetReverb(reverbSeconds, 1.2f, 5000.0f);
-    const Patch pad{.wave = Wave::Saw, .level2 = 0.5f, .detune = 7.0f, .width = 0.6f, .cutoff = 2000.0f,
+    const Patch pad{.wave = Wave::Saw,
+                    .level2 = 0.5f,
+                    .detune = 7.0f,
+                    .width = 0.6f,
+                    .cutoff = 2000.0f,
                     .amp = {0.2f, 0.5f, 0.6f, 1.5f}};
     const Patch pluck{.wave = Wave::Triangle, .amp = {0.002f, 0.3f, 0.0f, 0.1f}};
     const int padPart = song.AddInstrument(pad, {.gain = 0.3f, .reverb = 0.6f});
-    const int pluckPart = song.AddInstrument(pluck, {.gain = 0.5f, .pan = 0.3f, .reverb = 0.3f, .delay = 0.4f});
+    const int pluckPart =
+        song.AddInstrument(pluck, {.gain = 0.5f, .pan = 0.3f, .reverb = 0.3f, .delay = 0.4f});
     const int kick = song.AddDrum(MakeKick(float(kRate), 90.0f, 45.0f, 0.4f, 0.2f), {.gain = 0.8f});
     song.SetDucking(kick, 0.15f);
     const int chord[] = {50, 57, 62, 65};
@@ -93,7 +98,11 @@ TEST(PackedSound, KeepsOneChannelForAMonoSoundAndBothForAWideOne) {
         bool mono;
     };
     for (Case c : {Case{0.0f, true}, Case{0.8f, false}}) {
-        const Patch patch{.wave = Wave::Saw, .level2 = 0.6f, .detune = 5.0f, .noise = 0.1f, .width = c.width,
+        const Patch patch{.wave = Wave::Saw,
+                          .level2 = 0.6f,
+                          .detune = 5.0f,
+                          .noise = 0.1f,
+                          .width = c.width,
                           .amp = {0.01f, 0.1f, 0.5f, 0.05f}};
         StereoBuffer voice = RenderVoice(patch, 220.0f, 2000, float(kRate), 3);
         PackedSound packed(voice);
