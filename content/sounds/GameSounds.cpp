@@ -45,16 +45,17 @@ std::shared_ptr<engine::AudioClip> FinishEffect(std::string name, StereoBuffer b
     return ToClip(std::move(name), buffer, sampleRate);
 }
 
-// A music loop: DC removed around the wrap, loudest peaks rounded off, cut at a quiet point.
-std::shared_ptr<engine::AudioClip> FinishMusic(std::string name, StereoBuffer buffer, int sampleRate,
-                                               float peak) {
-    float rate = float(sampleRate);
-    RemoveDc(buffer, rate, true);
-    Normalize(buffer, kLimiterDrive);
-    SoftLimit(buffer, kLimiterKnee);
-    buffer.Scale(peak);
-    SettleLoopPoint(buffer, size_t(FramesOf(kLoopSearchSeconds, rate)), kLoopFadeFrames);
-    return ToClip(std::move(name), buffer, sampleRate);
+// A music loop: DC removed around the wrap, loudest peaks rounded off, cut at a quiet point. The song is
+// finished as it is mixed, into its clip (see Sequencer::RenderClip).
+std::shared_ptr<engine::AudioClip> FinishMusic(std::string name, Sequencer song, int sampleRate, float peak) {
+    const MusicFinish finish{
+        .drive = kLimiterDrive,
+        .knee = kLimiterKnee,
+        .peak = peak,
+        .searchFrames = size_t(FramesOf(kLoopSearchSeconds, float(sampleRate))),
+        .fadeFrames = kLoopFadeFrames,
+    };
+    return song.RenderClip(std::move(name), finish);
 }
 
 // The player's shot: a bright pulse and a fifth above it diving from high to mid, with a slap-back.
@@ -463,7 +464,7 @@ int ArpNote(const Chord& chord, int index) {
 // plucked arpeggio over Dm9 - Bbmaj7 - Fmaj9 - Cadd9. B (9-16) moves to Gm9 - Ebmaj7 - Bbadd9 - A7sus4
 // with a bell melody, a shaker joining halfway. A' (17-24) brings the first progression back with a new
 // melody, a heartbeat kick and a half-time snare in the room; its Cadd9 leads back to the top.
-StereoBuffer SpaceTheme(int sampleRate) {
+Sequencer SpaceTheme(int sampleRate) {
     constexpr float kBpm = 84.0f;
     constexpr int kBars = 24;
     Sequencer song(sampleRate, kBpm, kBars);
@@ -618,7 +619,7 @@ StereoBuffer SpaceTheme(int sampleRate) {
             song.Hit(snare, step + 8, 0.9f);
         }
     }
-    return song.Render();
+    return song;
 }
 
 // The battle music, "GameTheme": 132 bpm in E minor, 32 bars. An intro (bars 1-4) of dark bass, hats
@@ -627,7 +628,7 @@ StereoBuffer SpaceTheme(int sampleRate) {
 // arpeggio; a breakdown (21-24) drops the kick and bass for pads and arpeggio, builds with a snare roll
 // and a riser; A' (25-32) returns with open hats and the lead doubled an octave down, and its B major
 // turns back to the intro's E minor.
-StereoBuffer GameTheme(int sampleRate) {
+Sequencer GameTheme(int sampleRate) {
     constexpr float kBpm = 132.0f;
     constexpr int kBars = 32;
     Sequencer song(sampleRate, kBpm, kBars);
@@ -828,7 +829,7 @@ StereoBuffer GameTheme(int sampleRate) {
         }
         if (b == 4 || b == 12 || b == 20 || b == 24) song.Hit(crash, step);
     }
-    return song.Render();
+    return song;
 }
 
 // A tile picked: a short, high sine tick with a glint of FM, quieter and quicker than a button.

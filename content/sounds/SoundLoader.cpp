@@ -4,15 +4,27 @@
 #include <future>
 #include <memory>
 #include <optional>
+#include <utility>
+
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+#if defined(__linux__)
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
+#endif
 
 #include "engine/audio/AudioSource.hpp"
 #include "engine/core/Background.hpp"
+#include "engine/core/Engine.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Transform.hpp"
 
 #include "game/Names.hpp"
 
+#include "content/Content.hpp"
 #include "content/sounds/GameSounds.hpp"
 
 namespace content {
@@ -21,18 +33,22 @@ namespace {
 
 using Clip = std::shared_ptr<engine::AudioClip>;
 
+// One piece of the synthesis: the effects, or one song. Made once, on a worker of its own.
+template <typename T>
+struct Piece {
+    std::promise<T> made;
+    std::shared_future<T> result = made.get_future().share();
+    bool started = false;
+};
+
 // The process's clips in the making. Every engine of the process shares them; the futures outlive every
-// engine, and at exit their destruction waits for a worker still busy.
+// engine, and at exit their destruction waits for a worker still busy. One piece is made at a time, so two
+// songs never take their mixing memory side by side.
 struct Synthesis {
-    std::promise<GameSounds> effectsMade;
-    std::promise<Clip> menuMusicMade;
-    std::shared_future<GameSounds> effects = effectsMade.get_future().share();
-    std::shared_future<Clip> menuMusic = menuMusicMade.get_future().share();
-    std::future<void> worker;
-    std::future<void> menuMusicWorker;
-    std::optional<std::shared_future<Clip>> battleMusic;
-    std::promise<Clip> battleMusicMade;
-    std::future<void> battleMusicWorker;
+    Piece<GameSounds> effects;
+    Piece<Clip> menuMusic;
+    Piece<Clip> battleMusic;
+    std::future<void> worker;  // the piece in the making
 };
 
 std::optional<Synthesis>& TheSynthesis() {
@@ -43,6 +59,42 @@ std::optional<Synthesis>& TheSynthesis() {
 template <typename T>
 bool Ready(const std::shared_future<T>& future) {
     return future.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+bool Idle(const Synthesis& s) {
+    return !s.worker.valid() || s.worker.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
+
+// Makes a piece on a worker below the frames' priority: the renderer's threads keep the cores they need,
+// and the synthesiser takes what is left.
+template <typename T, typename Make>
+void StartPiece(Synthesis& s, Piece<T>& piece, const char* what, Make make) {
+    piece.started = true;
+    engine::LogDebug("Synthesising {}", what);
+    s.worker = engine::RunInBackground([&piece, make] {
+#if defined(__linux__)
+        if constexpr (engine::kHasThreads) setpriority(PRIO_PROCESS, pid_t(syscall(SYS_gettid)), 10);
+#endif
+        auto made = make();
+#if defined(__GLIBC__)
+        // The mixing's scratch was freed on this worker's own heap, which keeps it unless asked.
+        malloc_trim(0);
+#endif
+        piece.made.set_value(std::move(made));
+    });
+}
+
+// Starts the next piece when none is in the making: the effects, then the music a screen wants, the
+// battle's before the menu's. A song no screen has wanted yet is not made.
+void StartNext(Synthesis& s, bool battleMusicWanted, bool menuMusicWanted) {
+    if (!Idle(s)) return;
+    if (!s.effects.started) {
+        StartPiece(s, s.effects, "the sound effects", [] { return MakeSoundEffects(); });
+    } else if (!s.battleMusic.started && battleMusicWanted) {
+        StartPiece(s, s.battleMusic, "the battle music", [] { return MakeGameTheme(); });
+    } else if (!s.menuMusic.started && menuMusicWanted) {
+        StartPiece(s, s.menuMusic, "the menu music", [] { return MakeSpaceTheme(); });
+    }
 }
 
 // Which handler field takes which effect.
@@ -81,35 +133,30 @@ engine::AudioSource* ChildSource(engine::Transform* parent, const char* name) {
 }  // namespace
 
 void StartSoundSynthesis() {
-    std::optional<Synthesis>& synthesis = TheSynthesis();
-    if (synthesis) return;
-    engine::LogDebug("Synthesising the game's sounds");
-    Synthesis& s = synthesis.emplace();
-    // The effects before the music: a click on the first menu frame is more likely heard than not.
-    if constexpr (engine::kHasThreads) {
-        // One worker, so the songs are not made side by side, which would double the memory they take
-        // while mixing.
-        s.worker = engine::RunInBackground([&s] {
-            s.effectsMade.set_value(MakeSoundEffects());
-            s.menuMusicMade.set_value(MakeSpaceTheme());
-        });
-    } else {
-        // Between frames, one piece after each: the first frames are never held up. The battle music comes
-        // right after the menu music, since making it when the first battle asks would stall a battle frame.
-        s.worker = engine::RunInBackground([&s] { s.effectsMade.set_value(MakeSoundEffects()); });
-        s.menuMusicWorker = engine::RunInBackground([&s] { s.menuMusicMade.set_value(MakeSpaceTheme()); });
-        s.battleMusic = s.battleMusicMade.get_future().share();
-        s.battleMusicWorker = engine::RunInBackground([&s] { s.battleMusicMade.set_value(MakeGameTheme()); });
-    }
+    if (TheSynthesis()) return;
+    engine::LogDebug("Synthesising the game's sounds once the first screen is up");
+    // Nothing is made yet: the loader starts once the first screen's first frame is drawn.
+    TheSynthesis().emplace();
 }
 
 bool SoundSynthesisStarted() { return TheSynthesis().has_value(); }
 
 void WaitForSounds() {
     StartSoundSynthesis();
-    engine::RunWaitingTasks();
-    TheSynthesis()->effects.wait();
-    TheSynthesis()->menuMusic.wait();
+    Synthesis& s = *TheSynthesis();
+    // A piece a worker is making is waited for; the others are made here and now.
+    if (s.worker.valid()) {
+        engine::RunWaitingTasks();
+        s.worker.wait();
+    }
+    if (!s.effects.started) {
+        s.effects.started = true;
+        s.effects.made.set_value(MakeSoundEffects());
+    }
+    if (!s.menuMusic.started) {
+        s.menuMusic.started = true;
+        s.menuMusic.made.set_value(MakeSpaceTheme());
+    }
 }
 
 void SoundLoader::Start() {
@@ -124,35 +171,41 @@ void SoundLoader::handOver() {
     if (!synthesis || !handler) return;
     Synthesis& s = *synthesis;
 
-    if (!effectsGiven && Ready(s.effects)) {
+    // The first frame of the first screen (the start-up scene only passes through) is drawn before a
+    // single clip is made: that frame is the one a player waits for. Update runs before the frame it
+    // belongs to is drawn, so the screen's first frame is behind us once a later frame runs.
+    engine::Engine& current = engine::Engine::Current();
+    if (!firstScreenDrawn && current.activeScene().name() != kStartScene) {
+        if (firstScreenFrame < 0) firstScreenFrame = current.frameCount();
+        firstScreenDrawn = current.frameCount() > firstScreenFrame;
+    }
+    // A battle wants its music once it fades it in; a menu once it fades its music in or has it playing.
+    const bool battleMusicWanted = handler->gameThemeTargetVolume > 0.0f;
+    engine::AudioSource* menuSource = ChildSource(transform(), game::names::kSpaceTheme);
+    const bool menuMusicWanted = handler->fadeSpeed > 0.0f || handler->mainThemeVolume > 0.0f ||
+                                 (menuSource && menuSource->volume > 0.0f);
+    if (firstScreenDrawn) StartNext(s, battleMusicWanted, menuMusicWanted);
+
+    if (!effectsGiven && Ready(s.effects.result)) {
         effectsGiven = true;
-        const GameSounds& sounds = s.effects.get();
+        const GameSounds& sounds = s.effects.result.get();
         for (const EffectSlot& slot : kEffects) handler.get()->*slot.field = sounds.*slot.clip;
         handler->CASCADE = sounds.cascade;
     }
-    if (!menuMusicGiven && Ready(s.menuMusic)) {
+    if (!menuMusicGiven && Ready(s.menuMusic.result)) {
         menuMusicGiven = true;
-        if (engine::AudioSource* source = ChildSource(transform(), game::names::kSpaceTheme)) {
-            source->clip = s.menuMusic.get();
+        if (menuSource) {
+            menuSource->clip = s.menuMusic.result.get();
             // What it would have done had the clip been there when it was enabled.
-            if (source->playOnAwake && source->isActiveAndEnabled()) source->Play();
+            if (menuSource->playOnAwake && menuSource->isActiveAndEnabled()) menuSource->Play();
         }
     }
-    if (!battleMusicGiven) {
-        // The battle music is made for the first battle that wants it, and not at all in a run that has none.
-        if (!s.battleMusic && handler->gameThemeTargetVolume > 0.0f) {
-            engine::LogDebug("Synthesising the battle music");
-            s.battleMusic = s.battleMusicMade.get_future().share();
-            s.battleMusicWorker =
-                engine::RunInBackground([&s] { s.battleMusicMade.set_value(MakeGameTheme()); });
-        }
-        if (s.battleMusic && Ready(*s.battleMusic)) {
-            battleMusicGiven = true;
-            if (engine::AudioSource* source = ChildSource(transform(), game::names::kGameTheme)) {
-                source->clip = s.battleMusic->get();
-                // Still wanted: start it where the handler's fade stands, as playGameTheme would have.
-                if (handler->gameThemeTargetVolume > 0.0f) handler->playGameTheme();
-            }
+    if (!battleMusicGiven && Ready(s.battleMusic.result)) {
+        battleMusicGiven = true;
+        if (engine::AudioSource* source = ChildSource(transform(), game::names::kGameTheme)) {
+            source->clip = s.battleMusic.result.get();
+            // Still wanted: start it where the handler's fade stands, as playGameTheme would have.
+            if (handler->gameThemeTargetVolume > 0.0f) handler->playGameTheme();
         }
     }
     if (effectsGiven && menuMusicGiven && battleMusicGiven) SetEnabled(false);

@@ -338,14 +338,15 @@ Sequencer::Sequencer(int sampleRate, float bpm, int bars)
       steps_(bars * 16),
       framesPerStep_(double(sampleRate) * 60.0 / double(bpm) / 4.0) {}
 
-PackedSound::PackedSound(const StereoBuffer& buffer)
-    : left(buffer.Frames()), right(buffer.Frames()), scale(Peak(buffer) / 32767.0f) {
+PackedSound::PackedSound(const StereoBuffer& buffer) : left(buffer.Frames()), scale(Peak(buffer) / 32767.0f) {
+    // A sound with no width (most notes and drums) keeps one channel.
+    const bool mono = buffer.left == buffer.right;
+    if (!mono) right.resize(buffer.Frames());
     if (scale <= 0.0f) return;
     const float steps = 1.0f / scale;
-    for (size_t i = 0; i < buffer.Frames(); ++i) {
-        left[i] = int16_t(std::lrint(buffer.left[i] * steps));
-        right[i] = int16_t(std::lrint(buffer.right[i] * steps));
-    }
+    for (size_t i = 0; i < buffer.Frames(); ++i) left[i] = int16_t(std::lrint(buffer.left[i] * steps));
+    if (mono) return;
+    for (size_t i = 0; i < buffer.Frames(); ++i) right[i] = int16_t(std::lrint(buffer.right[i] * steps));
 }
 
 int Sequencer::AddInstrument(const Patch& patch, const Mix& mix) {
@@ -442,18 +443,34 @@ void Sequencer::DuckingCurve(size_t from, std::span<float> curve) const {
 // A rendered note that sounds again within this long is kept for that use instead of rendered again.
 constexpr float kKeepNoteSeconds = 6.0f;
 
+size_t Sequencer::TailFrames() const {
+    // Long enough for the room, the echoes and the longest release to die away before folding back.
+    return std::min(FrameOf(steps_), size_t(float(sampleRate_) * (reverbDecay_ + 4.0f)));
+}
+
 StereoBuffer Sequencer::Render() {
+    const size_t loopFrames = FrameOf(steps_);
+    StereoBuffer mix(loopFrames);
+    MixBlocks([&](size_t from, const StereoBuffer& block, size_t frames) {
+        for (size_t i = 0; i < frames; ++i) {
+            const size_t at = from + i < loopFrames ? from + i : from + i - loopFrames;
+            mix.left[at] += block.left[i];
+            mix.right[at] += block.right[i];
+        }
+    });
+    return mix;
+}
+
+void Sequencer::MixBlocks(const std::function<void(size_t, const StereoBuffer&, size_t)>& deliver) {
     const float rate = float(sampleRate_);
     const size_t loopFrames = FrameOf(steps_);
-    // Long enough for the room, the echoes and the longest release to die away before folding back.
-    const size_t tailFrames = std::min(loopFrames, size_t(rate * (reverbDecay_ + 4.0f)));
+    const size_t tailFrames = TailFrames();
     const size_t total = loopFrames + tailFrames;
 
     // The song is mixed a block at a time, in time order: the sends to the echo and the room and the
     // ducking curve only ever hold one block, and a rendered note is kept only while it sounds or sounds
     // again soon (rendering is deterministic, so a note rendered twice comes out the same). Only the mix
     // itself spans the whole loop; the tails that ring past its end land straight on its start.
-    constexpr size_t kBlockFrames = 4096;
     const size_t keepFrames = size_t(rate * kKeepNoteSeconds);
     std::vector<const Event*> order;
     order.reserve(events_.size());
@@ -473,7 +490,6 @@ StereoBuffer Sequencer::Render() {
     bool anyDelay = false;
     for (const Part& part : parts_) anyDelay = anyDelay || part.mix.delay > 0.0f;
 
-    StereoBuffer mix(loopFrames);
     StereoBuffer block(kBlockFrames);
     PingPongDelay delay(delayBeats_ * 60.0f / bpm_, delayFeedback_, delayDamping_, rate);
     Reverb reverb(reverbDecay_, reverbSize_, reverbDamping_, rate);
@@ -536,13 +552,136 @@ StereoBuffer Sequencer::Render() {
         });
         if (anyDelay) delay.Process(std::span(delaySend).first(frames), block);
         reverb.Process(std::span(reverbSend).first(frames), block);
+        deliver(from, block, frames);
+    }
+}
+
+std::shared_ptr<engine::AudioClip> Sequencer::RenderClip(std::string name, const MusicFinish& finish) {
+    const float rate = float(sampleRate_);
+    const size_t n = FrameOf(steps_);
+    auto clip = std::make_shared<engine::AudioClip>();
+    clip->name = std::move(name);
+    clip->sampleRate = sampleRate_;
+    clip->channels = 2;
+    if (n == 0) return clip;
+    std::vector<int16_t>& samples = clip->samples;
+    samples.resize(2 * n);
+
+    // The mix goes straight into the clip's samples, each block of it at 16 bits scaled to the block's own
+    // peak, so no float copy of the whole loop is ever held. Only the start, where the tails fold back,
+    // stays in floats until the last block is in.
+    const size_t chunks = (n + kBlockFrames - 1) / kBlockFrames;
+    std::vector<float> steps(chunks, 0.0f);
+    const size_t head = std::min(n, (TailFrames() + kBlockFrames - 1) / kBlockFrames * kBlockFrames);
+    StereoBuffer start(head);
+    // Packs frames [from, from + frames) of the loop, read from `left` and `right` at index i - from.
+    auto pack = [&](size_t from, size_t frames, const float* left, const float* right) {
+        float peak = 0.0f;
+        for (size_t i = 0; i < frames; ++i) peak = std::max({peak, std::fabs(left[i]), std::fabs(right[i])});
+        const float step = peak / 32767.0f;
+        steps[from / kBlockFrames] = step;
+        const float inverse = step > 0.0f ? 1.0f / step : 0.0f;
         for (size_t i = 0; i < frames; ++i) {
-            const size_t at = from + i < loopFrames ? from + i : from + i - loopFrames;
-            mix.left[at] += block.left[i];
-            mix.right[at] += block.right[i];
+            samples[2 * (from + i)] = int16_t(std::lrint(left[i] * inverse));
+            samples[2 * (from + i) + 1] = int16_t(std::lrint(right[i] * inverse));
+        }
+    };
+    MixBlocks([&](size_t from, const StereoBuffer& block, size_t frames) {
+        size_t i = 0;
+        if (from < head) {
+            for (; i < frames && from + i < head; ++i) {
+                start.left[from + i] += block.left[i];
+                start.right[from + i] += block.right[i];
+            }
+        } else if (from < n) {
+            i = std::min(frames, n - from);
+            pack(from, i, block.left.data(), block.right.data());
+        }
+        // What rings past the loop's end lands on its start.
+        for (; i < frames; ++i) {
+            const size_t at = from + i - n;
+            start.left[at] += block.left[i];
+            start.right[at] += block.right[i];
+        }
+    });
+    for (size_t from = 0; from < head; from += kBlockFrames) {
+        pack(from, std::min(kBlockFrames, head - from), start.left.data() + from, start.right.data() + from);
+    }
+    start = StereoBuffer();
+
+    // The finish of FinishMusic's chain, two passes over the packed mix: the first finds the peak after the
+    // DC is removed, the second shapes every frame and writes it over its packed self as the clip's sample.
+    auto mixed = [&](size_t i, int channel) {
+        return float(samples[2 * i + size_t(channel)]) * steps[i / kBlockFrames];
+    };
+    OnePole dc[2];
+    for (int channel = 0; channel < 2; ++channel) {
+        dc[channel].SetCutoff(8.0f, rate);
+        for (size_t i = n - std::min(n, size_t(rate)); i < n; ++i) dc[channel].LowPass(mixed(i, channel));
+    }
+    float current = 0.0f;
+    {
+        OnePole run[2] = {dc[0], dc[1]};
+        for (size_t i = 0; i < n; ++i) {
+            for (int channel = 0; channel < 2; ++channel) {
+                current = std::max(current, std::fabs(run[channel].HighPass(mixed(i, channel))));
+            }
         }
     }
-    return mix;
+    const float gain = current > 0.0f ? finish.drive / current : 1.0f;
+    const float room = 1.0f - finish.knee;
+    auto shape = [&](float x) {
+        float y = x * gain;
+        float a = std::fabs(y);
+        if (a > finish.knee) y = std::copysign(finish.knee + room * std::tanh((a - finish.knee) / room), y);
+        return y * finish.peak;
+    };
+    auto quantise = [](float x) { return int16_t(std::lrint(std::clamp(x, -1.0f, 1.0f) * 32767.0f)); };
+    // The frames the loop point may move to and the ones its edges' fades reach keep their floats.
+    const size_t fade = std::min(finish.fadeFrames, n / 2);
+    const size_t search = std::min(finish.searchFrames, n - 1);
+    const size_t keepFrom = n - std::min(n, search + fade + 1);
+    StereoBuffer kept(n - keepFrom + fade);
+    auto keptAt = [&](size_t i) { return i < fade ? i : fade + (i - keepFrom); };
+    for (size_t i = 0; i < n; ++i) {
+        const float left = shape(dc[0].HighPass(mixed(i, 0)));
+        const float right = shape(dc[1].HighPass(mixed(i, 1)));
+        if (i < fade || i >= keepFrom) {
+            kept.left[keptAt(i)] = left;
+            kept.right[keptAt(i)] = right;
+        }
+        samples[2 * i] = quantise(left);
+        samples[2 * i + 1] = quantise(right);
+    }
+
+    // SettleLoopPoint on the kept frames: the quietest cut among the last frames, the loop turned round to
+    // start there, both edges eased to silence.
+    auto loudness = [&](size_t i) {
+        return std::max(std::fabs(kept.left[keptAt(i)]), std::fabs(kept.right[keptAt(i)]));
+    };
+    auto score = [&](size_t i) { return loudness(i) + loudness(i == 0 ? n - 1 : i - 1); };
+    size_t best = 0;
+    if (n >= 2) {
+        float bestScore = score(0);
+        for (size_t i = n - search; i < n; ++i) {
+            float candidate = score(i);
+            if (candidate < bestScore) {
+                bestScore = candidate;
+                best = i;
+            }
+        }
+        std::rotate(samples.begin(), samples.begin() + std::ptrdiff_t(2 * best), samples.end());
+    }
+    for (size_t i = 0; i < fade; ++i) {
+        const float g = 0.5f - 0.5f * std::cos(0.5f * kTwoPi * float(i) / float(fade));
+        const size_t first = (best + i) % n;
+        const size_t last = (best + n - 1 - i) % n;
+        samples[2 * i] = quantise(kept.left[keptAt(first)] * g);
+        samples[2 * i + 1] = quantise(kept.right[keptAt(first)] * g);
+        samples[2 * (n - 1 - i)] = quantise(kept.left[keptAt(last)] * g);
+        samples[2 * (n - 1 - i) + 1] = quantise(kept.right[keptAt(last)] * g);
+    }
+    return clip;
 }
 
 void RemoveDc(StereoBuffer& buffer, float sampleRate, bool loop) {

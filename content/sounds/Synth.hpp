@@ -3,6 +3,7 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <span>
@@ -372,14 +373,23 @@ struct PhraseNote {
 // 96 dB down to the noise of rounding, below anything the mix can show.
 struct PackedSound {
     std::vector<int16_t> left;
-    std::vector<int16_t> right;
-    float scale = 0.0f;  // the value of one step
+    std::vector<int16_t> right;  // empty when the sound is mono: both channels read `left`
+    float scale = 0.0f;          // the value of one step
 
     PackedSound() = default;
     explicit PackedSound(const StereoBuffer& buffer);
     size_t Frames() const { return left.size(); }
     float Left(size_t i) const { return float(left[i]) * scale; }
-    float Right(size_t i) const { return float(right[i]) * scale; }
+    float Right(size_t i) const { return float(right.empty() ? left[i] : right[i]) * scale; }
+};
+
+// How a song's loop is finished into its clip (see FinishMusic in GameSounds.cpp).
+struct MusicFinish {
+    float drive = 1.0f;       // the peak the loop is brought to before the limiter
+    float knee = 1.0f;        // where the soft limiter starts to bend
+    float peak = 1.0f;        // the final scale
+    size_t searchFrames = 0;  // the last frames where the loop point is looked for
+    size_t fadeFrames = 0;    // eased at both edges
 };
 
 // The step sequencer: a loop of whole 4/4 bars on a grid of 16th notes. Songs add instruments (patches)
@@ -408,6 +418,11 @@ public:
 
     // The finished loop: dry parts, echo and room, tails folded onto the start.
     StereoBuffer Render();
+    // The same loop finished as a music clip, as FinishMusic does it (DC removed around the wrap, brought to
+    // finish.drive, soft-limited at finish.knee, scaled to finish.peak, cut at a quiet point), without a
+    // float copy of the whole loop: the mix is held at 16 bits in the clip's own samples, each block scaled
+    // to its own peak, which moves the result by at most about one step of the clip's 16 bits.
+    std::shared_ptr<engine::AudioClip> RenderClip(std::string name, const MusicFinish& finish);
 
 private:
     struct Part {
@@ -425,7 +440,14 @@ private:
         float pan;
     };
 
+    static constexpr size_t kBlockFrames = 4096;
+
     size_t FrameOf(double step) const;
+    // How far past the loop's end the tails ring before they are folded back onto its start.
+    size_t TailFrames() const;
+    // Mixes the loop and its tails a block of kBlockFrames at a time, in time order, handing each block to
+    // `deliver` with its first frame (past the loop's end for the tails) and its length.
+    void MixBlocks(const std::function<void(size_t, const StereoBuffer&, size_t)>& deliver);
     // Which rendering of a note an event plays: equal part, pitch and length share one.
     static std::tuple<int, int, int> KeyOf(const Event& event);
     const PackedSound& Sound(const Event& event);

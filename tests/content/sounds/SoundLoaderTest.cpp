@@ -3,7 +3,10 @@
 
 #include <chrono>
 #include <memory>
+#include <ostream>
+#include <string>
 #include <thread>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -16,6 +19,7 @@
 #include "game/audio/AudioHandlerScript.hpp"
 
 #include "content/Content.hpp"
+#include "content/scenes/StartupScene.hpp"
 #include "content/sounds/SoundLoader.hpp"
 
 #include "tests/support/Headless.hpp"
@@ -107,3 +111,75 @@ TEST(SoundLoader, WithoutSynthesisTheGameRunsSilentAndQuiet) {
     EXPECT_EQ(handler->BUTTON, nullptr);
     EXPECT_FALSE(log.contains("no clip"));
 }
+
+namespace {
+
+// A first screen, the songs its synthesis makes after the effects, in order, and the song it leaves alone.
+struct FirstScreenCase {
+    const char* scene;
+    const char* shownAs;
+    const char* song;
+    const char* notMade;
+};
+
+void PrintTo(const FirstScreenCase& c, std::ostream* out) { *out << c.scene; }
+
+class SoundLoaderFirstScreen : public ::testing::TestWithParam<FirstScreenCase> {};
+
+}  // namespace
+
+TEST_P(SoundLoaderFirstScreen, NothingIsMadeBeforeItsFirstFrameThenItsOwnSoundsFirst) {
+    const FirstScreenCase& c = GetParam();
+    engine::LogCapture log;
+    engine::Engine engine(testing_support::HeadlessOptions());
+    engine.SetAudio(std::make_unique<engine::NullAudio>([&engine] { return engine.time(); }));
+    content::RegisterAll(engine);
+    // As a window with sound does it: the synthesis is asked for before the first scene is built.
+    content::StartSoundSynthesis();
+    ASSERT_TRUE(content::OpenFirstScene(engine, c.scene));
+    const std::vector<std::string> pieces = {"Synthesising the sound effects",
+                                             "Synthesising the battle music", "Synthesising the menu music"};
+    auto startedPieces = [&] {
+        std::vector<std::string> started;
+        for (const std::string& line : log.lines()) {
+            for (const std::string& piece : pieces) {
+                if (line == piece) started.push_back(line);
+            }
+        }
+        return started;
+    };
+
+    // Up to and including the first frame that draws the first screen, not one clip is in the making.
+    bool drawn = false;
+    for (int frame = 0; frame < 20 && !drawn; ++frame) {
+        drawn = engine.activeScene().name() == std::string(c.shownAs);
+        engine.RunFrames(1);
+        ASSERT_EQ(startedPieces().size(), 0u) << "frame " << frame << " of " << engine.activeScene().name();
+    }
+    ASSERT_TRUE(drawn);
+
+    // Then one piece after the other: the effects, the screen's own music; the other song is not made
+    // (a generous bound for the workers, not a timing requirement).
+    auto* handler = GameObject::Find("AudioHandler")->GetComponent<game::AudioHandlerScript>();
+    AudioSource* song = GameObject::Find(c.song)->GetComponent<AudioSource>();
+    for (int frame = 0; frame < 3000 && !song->clip; ++frame) {
+        engine.RunFrames(1);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    ASSERT_NE(song->clip, nullptr);
+    EXPECT_NE(handler->BUTTON, nullptr);
+    engine.RunFrames(30);
+    const std::vector<std::string> started = startedPieces();
+    const std::string songLine = std::string("Synthesising the ") +
+                                 (std::string(c.song) == "GameTheme" ? "battle music" : "menu music");
+    ASSERT_EQ(started.size(), 2u) << "only the effects and " << c.song;
+    EXPECT_EQ(started[0], "Synthesising the sound effects");
+    EXPECT_EQ(started[1], songLine);
+    EXPECT_EQ(GameObject::Find(c.notMade)->GetComponent<AudioSource>()->clip, nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, SoundLoaderFirstScreen,
+                         ::testing::Values(FirstScreenCase{"startup", "mainmenu", "SpaceTheme", "GameTheme"},
+                                           FirstScreenCase{"gamescene", "gamescene", "GameTheme",
+                                                           "SpaceTheme"}),
+                         [](const auto& param) { return std::string(param.param.shownAs); });
