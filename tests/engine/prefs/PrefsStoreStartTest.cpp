@@ -7,9 +7,7 @@
 #include <chrono>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <map>
 #include <set>
 #include <string>
@@ -24,6 +22,7 @@
 
 #include "engine/prefs/PrefsStore.hpp"
 
+#include "tests/support/Files.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -32,20 +31,9 @@ namespace fs = std::filesystem;
 using engine::PrefsStore;
 using testing_support::TempDir;
 
-fs::path WithSuffix(fs::path path, const std::string& suffix) {
-    path += suffix;
-    return path;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WithSuffix;
+using testing_support::WriteBytes;
 
 void Exec(const fs::path& path, const std::string& sql) {
     sqlite3* db = nullptr;

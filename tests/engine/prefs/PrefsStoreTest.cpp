@@ -6,9 +6,7 @@
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <limits>
 #include <optional>
 #include <random>
@@ -25,6 +23,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/prefs/PrefsStore.hpp"
 
+#include "tests/support/Files.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace {
@@ -34,20 +33,9 @@ using engine::PrefsStore;
 
 using testing_support::TempDir;
 
-fs::path WithSuffix(fs::path path, const std::string& suffix) {
-    path += suffix;
-    return path;
-}
-
-std::string ReadBytes(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(bytes.data(), std::streamsize(bytes.size()));
-}
+using testing_support::ReadBytes;
+using testing_support::WithSuffix;
+using testing_support::WriteBytes;
 
 std::string RandomBytes(std::size_t count) {
     std::mt19937 random(20240611);

@@ -24,11 +24,14 @@
 #include "content/Content.hpp"
 #include "content/scenes/StartupScene.hpp"
 
+#include "tests/support/Files.hpp"
 #include "tests/support/TempDir.hpp"
 
 namespace fs = std::filesystem;
 
 namespace {
+
+using testing_support::WriteBytes;
 
 // The main menu on a save file in a folder of its own, the statistics open.
 struct MenuOnASave {
@@ -61,10 +64,6 @@ std::vector<fs::path> Exports(const fs::path& folder) {
             found.push_back(entry.path());
     }
     return found;
-}
-
-void WriteBytes(const fs::path& path, const std::string& bytes) {
-    std::ofstream(path, std::ios::binary) << bytes;
 }
 
 void Exec(const fs::path& path, const char* sql) {
