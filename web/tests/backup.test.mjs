@@ -8,10 +8,8 @@ import os from 'node:os';
 import path from 'node:path';
 import {after, before, describe, test} from 'node:test';
 
-import {launchBrowser, openPage, serveBuild} from './harness.mjs';
+import {kAudioRunning, kMenuFrame, launchBrowser, openPage, pause, serveBuild} from './harness.mjs';
 
-const kMenuFrame = /First "mainmenu" frame drawn/;
-const kAudioRunning = /^Web Audio running$/;
 const kExported = /Profile written to \/tmp\/(starboard-profile-[\d-]+\.sqlite3) \((.*)\)$/;
 const kExportLine = /Exported to your downloads as starboard-profile-[\d-]+\.sqlite3/;
 const kImported = /Profile imported from \S+ \((.*)\); the one before \((.*)\) kept as \/save\/profile-backup\.sqlite3/;
@@ -24,8 +22,6 @@ before(async () => {
 after(async () => {
     await server?.close();
 });
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // Taps a shown UI object of the game by its name, at its middle.
 async function tapUi(session, name) {

@@ -4,18 +4,16 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {colourSpread, decodePng, launchBrowser, openPage, serveBuild} from './harness.mjs';
+import {
+    colourSpread, decodePng, kBattleStarted, kMenuFrame, launchBrowser, openPage, pause, serveBuild,
+} from './harness.mjs';
 
-const kMenuFrame = /First "mainmenu" frame drawn/;
-const kBattleStarted = /starting TheGame/;
 const kLost = /The graphics context was lost/;
 const kBack = /The graphics context is back/;
 const kPaused = /Battle paused/;
 const kSaved = /Profile saved as the game goes to the background/;
 // The page gives up waiting after 5 s; the test allows some more.
 const kReloadOffer = 9000;
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let server;
 before(async () => {

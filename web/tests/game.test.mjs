@@ -3,37 +3,15 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {colourSpread, launchBrowser, newestSave, openPage, serveBuild, tapGame} from './harness.mjs';
+import {
+    colourSpread, kAudioRunning, kBattle, kBattleTimeout, kBattleWon, kButtons, kLevelSelection,
+    kLevelTwoOpen, kMenuFrame, kSavedInBackground, kSettle, kShop, kWorldChooser, launchBrowser, newestSave,
+    openPage, pause, serveBuild, tapGame,
+} from './harness.mjs';
 
-// Console lines the game writes.
-const kMenuFrame = /First "mainmenu" frame drawn/;
 const kAudioOpen = /Audio device open/;
-const kAudioRunning = /^Web Audio running$/;
 const kCannotSave = /cannot be saved/;
-const kWorldChooser = /SETTING BOSS NAME TO/;
-const kLevelSelection = /Loaded scene "levelselectionworld1"/;
-const kShop = /Loaded scene "upgradescreen"/;
-const kBattle = /Loaded scene "gamescene"/;
-const kBattleWon = /CURRENT WORLD is 1/;
-const kLevelTwoOpen = /Unlocked levels: 2\b/;
-const kSavedInBackground = /Profile saved as the game goes to the background/;
 const kOtherTab = /cannot be saved: the game is open in another tab/;
-
-// Buttons as fractions of the game's portrait area (x from the left, y from the top).
-const kButtons = {
-    play: [0.5, 0.741], // main menu
-    selectWorld: [0.5, 0.846], // world chooser
-    upgrades: [0.26, 0.93], // level selection
-    startLevel: [0.5, 0.846],
-    shopBack: [0.165, 0.051], // upgrade screen
-    launch: [0.5, 0.92],
-};
-
-// Screens move in with a short animation; a tap before it settles can miss.
-const kSettle = 2500;
-const kBattleTimeout = 200000;
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let server;
 before(async () => {

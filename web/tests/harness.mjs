@@ -258,3 +258,32 @@ export const storedProfile = `() => new Promise((resolve) => {
         get.onerror = () => { db.close(); resolve(null); };
     };
 })`;
+
+// Console lines the game writes, as the tests wait for them.
+export const kMenuFrame = /First "mainmenu" frame drawn/;
+export const kAudioRunning = /^Web Audio running$/;
+export const kWorldChooser = /SETTING BOSS NAME TO/;
+export const kLevelSelection = /Loaded scene "levelselectionworld1"/;
+export const kShop = /Loaded scene "upgradescreen"/;
+export const kBattle = /Loaded scene "gamescene"/;
+export const kBattleStarted = /starting TheGame/;
+export const kBattleWon = /CURRENT WORLD is 1/;
+export const kLevelTwoOpen = /Unlocked levels: 2\b/;
+export const kSavedInBackground = /Profile saved as the game goes to the background/;
+
+// Buttons as fractions of the game's portrait area (x from the left, y from the top).
+export const kButtons = {
+    play: [0.5, 0.741], // main menu
+    selectWorld: [0.5, 0.846], // world chooser
+    upgrades: [0.26, 0.93], // level selection
+    startLevel: [0.5, 0.846],
+    shopBack: [0.165, 0.051], // upgrade screen
+    launch: [0.5, 0.92],
+};
+
+// Screens move in with a short animation; a tap before it settles can miss.
+export const kSettle = 2500;
+// An autoplayed battle on the software renderer, with room to spare.
+export const kBattleTimeout = 200000;
+
+export const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));

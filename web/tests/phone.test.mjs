@@ -5,10 +5,8 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {kPhone, launchBrowser, openPage, serveBuild} from './harness.mjs';
+import {kBattleStarted, kMenuFrame, kPhone, launchBrowser, openPage, serveBuild} from './harness.mjs';
 
-const kMenuFrame = /First "mainmenu" frame drawn/;
-const kBattleStarted = /starting TheGame/;
 const kPaused = /Battle paused/;
 const kMouse = {width: 412, height: 915, deviceScaleFactor: 1, isMobile: false, hasTouch: false};
 

@@ -6,34 +6,17 @@
 import assert from 'node:assert/strict';
 import {after, before, describe, test} from 'node:test';
 
-import {launchBrowser, openPage, serveBuild, storedProfile, tapGame} from './harness.mjs';
+import {
+    kAudioRunning, kBattle, kBattleTimeout, kBattleWon, kButtons, kLevelSelection, kLevelTwoOpen, kMenuFrame,
+    kSavedInBackground, kSettle, kShop, kWorldChooser, launchBrowser, openPage, pause, serveBuild,
+    storedProfile, tapGame,
+} from './harness.mjs';
 
-const kMenuFrame = /First "mainmenu" frame drawn/;
-const kAudioRunning = /^Web Audio running$/;
-const kWorldChooser = /SETTING BOSS NAME TO/;
-const kLevelSelection = /Loaded scene "levelselectionworld1"/;
-const kShop = /Loaded scene "upgradescreen"/;
-const kBattle = /Loaded scene "gamescene"/;
-const kBattleWon = /CURRENT WORLD is 1/;
-const kLevelTwoOpen = /Unlocked levels: 2\b/;
-const kSavedInBackground = /Profile saved as the game goes to the background/;
 const kReloading = /No other tab writes the profile now: reloading/;
 const kWarningLine = (words) => new RegExp(`\\] \\[warning\\] Progress cannot be saved: ${words}$`);
 const kOtherTab = 'the game is open in another tab';
 // How long a writer's lease runs unrenewed (storage.js), and a margin.
 const kLeaseLapses = 5000 + 1500;
-
-// Buttons as fractions of the game's portrait area (x from the left, y from the top).
-const kButtons = {
-    play: [0.5, 0.741],
-    selectWorld: [0.5, 0.846],
-    startLevel: [0.5, 0.846],
-    launch: [0.5, 0.92],
-};
-const kSettle = 2500;
-const kBattleTimeout = 200000;
-
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 let server;
 before(async () => {

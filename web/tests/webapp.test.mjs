@@ -9,20 +9,11 @@ import {after, describe, test} from 'node:test';
 
 import {pack} from '../pack.mjs';
 import {startServer} from '../serve.mjs';
-import {colourSpread, launchBrowser, newestSave, openPage, tapGame, webDir} from './harness.mjs';
-
-const kMenuFrame = /First "mainmenu" frame drawn/;
-const kAudioRunning = /^Web Audio running$/;
-const kWorldChooser = /SETTING BOSS NAME TO/;
-const kLevelSelection = /Loaded scene "levelselectionworld1"/;
-const kShop = /Loaded scene "upgradescreen"/;
-const kBattle = /Loaded scene "gamescene"/;
-const kBattleStarted = /starting TheGame/;
-const kBattleWon = /CURRENT WORLD is 1/;
-const kLevelTwoOpen = /Unlocked levels: 2\b/;
-const kButtons = {play: [0.5, 0.741], selectWorld: [0.5, 0.846], startLevel: [0.5, 0.846], launch: [0.5, 0.92]};
-const kSettle = 2500;
-const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+import {
+    colourSpread, kAudioRunning, kBattle, kBattleStarted, kBattleWon, kButtons, kLevelSelection,
+    kLevelTwoOpen, kMenuFrame, kSettle, kShop, kWorldChooser, launchBrowser, newestSave, openPage, pause,
+    tapGame, webDir,
+} from './harness.mjs';
 
 // Every served folder of this file, removed at the end.
 const folders = [];
