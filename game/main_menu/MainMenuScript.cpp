@@ -72,15 +72,14 @@ void MainMenuScript::showSaveWarning() {
     // line tells what the player should hear once about the save as it was found (a recovery), for as
     // long as this menu is open.
     const std::string problem = engine::PlayerPrefs::SavingBlocked();
-    const std::string line = !problem.empty()      ? "Progress cannot be saved: " + problem
-                             : !saveNotice.empty() ? saveNotice
-                                                   : std::string();
-    if (line == shownSaveLine && SaveWarning->gameObject()->activeSelf() == !line.empty()) return;
-    shownSaveLine = line;
-    SaveWarning->gameObject()->SetActive(!line.empty());
-    if (!line.empty()) {
-        SaveWarning->text = line;
-        engine::LogWarning("{}", line);
+    const bool shown = !problem.empty() || !saveNotice.empty();
+    // Asked every frame: the notice is fixed once the menu starts, so only a new problem changes the line.
+    if (problem == shownSaveProblem && SaveWarning->gameObject()->activeSelf() == shown) return;
+    shownSaveProblem = problem;
+    SaveWarning->gameObject()->SetActive(shown);
+    if (shown) {
+        SaveWarning->text = problem.empty() ? saveNotice : "Progress cannot be saved: " + problem;
+        engine::LogWarning("{}", SaveWarning->text);
     }
 }
 

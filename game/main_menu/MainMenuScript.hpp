@@ -65,8 +65,8 @@ public:
 
     // Found when it first runs.
     engine::Ref<engine::GameObject> PDO;
-    // The line SaveWarning shows now ("" for hidden), so a frame that changes nothing touches nothing.
-    std::string shownSaveLine;
+    // The problem SaveWarning shows now ("" for none), so a frame that changes nothing touches nothing.
+    std::string shownSaveProblem;
     // What the store had to tell once about the save as it was found, shown while this menu is open.
     std::string saveNotice;
     engine::Ref<PDOScript> playerData;

@@ -3,6 +3,7 @@
 // run was never meant to keep it).
 
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
@@ -140,5 +141,34 @@ TEST(SaveWarning, TheDevicesTroubleKeepingTheSavesShows) {
 
     device->problem.clear();
     engine.RunFrames(1);
+    EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
+}
+
+// What the store found at start (a damaged save moved aside for a fresh one) is told on the same line the
+// first time the menu opens, and not again when the player comes back to it.
+TEST(SaveWarning, TheSaveAsFoundIsToldOnceOnTheFirstMenu) {
+    testing_support::TempDir dir;
+    engine::EngineOptions options;
+    options.seed = 1;
+    options.prefsPath = dir / "prefs.sqlite3";
+    {
+        std::ofstream damaged(options.prefsPath, std::ios::binary);
+        damaged << "not a save";
+    }
+    engine::Engine engine(options);
+    content::RegisterAll(engine);
+    ASSERT_TRUE(content::OpenFirstScene(engine, "mainmenu"));
+    engine.RunFrames(3);
+    auto* menu = engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
+    ASSERT_TRUE(menu->SaveWarning);
+    EXPECT_TRUE(menu->SaveWarning->gameObject()->activeInHierarchy());
+    EXPECT_EQ(menu->SaveWarning->text,
+              "The save could not be read; it was kept aside and a new profile begun");
+    EXPECT_TRUE(engine.prefs().writable()) << "a fresh profile is kept";
+
+    ASSERT_TRUE(engine.LoadSceneNow("mainmenu"));
+    engine.RunFrames(3);
+    menu = engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
+    ASSERT_TRUE(menu->SaveWarning);
     EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
 }
