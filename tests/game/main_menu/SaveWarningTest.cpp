@@ -27,6 +27,18 @@
 
 namespace fs = std::filesystem;
 
+namespace {
+
+// The main menu opened as the run's first scene, a few frames on; none when it did not open.
+game::MainMenuScript* OpenMenu(engine::Engine& engine) {
+    content::RegisterAll(engine);
+    if (!content::OpenFirstScene(engine, "mainmenu")) return nullptr;
+    engine.RunFrames(3);
+    return engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
+}
+
+}  // namespace
+
 TEST(SaveWarning, TheMenuSaysSoOnlyWhenProgressCannotBeSaved) {
     testing_support::TempDir dir;
     const fs::path path = dir / "prefs.sqlite3";
@@ -57,11 +69,8 @@ TEST(SaveWarning, TheMenuSaysSoOnlyWhenProgressCannotBeSaved) {
         options.prefsPath = c.prefs;
         options.prefsReadOnly = c.readOnly;
         engine::Engine engine(options);
-        content::RegisterAll(engine);
-        ASSERT_TRUE(content::OpenFirstScene(engine, "mainmenu"));
-        engine.RunFrames(3);
-        auto* menu = engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
-        ASSERT_TRUE(menu->SaveWarning);
+        game::MainMenuScript* menu = OpenMenu(engine);
+        ASSERT_TRUE(menu && menu->SaveWarning);
         EXPECT_EQ(menu->SaveWarning->gameObject()->activeInHierarchy(), !c.line.empty());
         if (!c.line.empty()) {
             EXPECT_EQ(menu->SaveWarning->text, c.line);
@@ -80,11 +89,8 @@ TEST(SaveWarning, AFailedSaveShowsUntilASaveWorks) {
     options.seed = 1;
     options.prefsPath = dir / "prefs.sqlite3";
     engine::Engine engine(options);
-    content::RegisterAll(engine);
-    ASSERT_TRUE(content::OpenFirstScene(engine, "mainmenu"));
-    engine.RunFrames(3);
-    auto* menu = engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
-    ASSERT_TRUE(menu->SaveWarning);
+    game::MainMenuScript* menu = OpenMenu(engine);
+    ASSERT_TRUE(menu && menu->SaveWarning);
     EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
 
     // Another program holds the file's write lock longer than a save waits.
@@ -127,11 +133,8 @@ TEST(SaveWarning, TheDevicesTroubleKeepingTheSavesShows) {
     engine::Engine engine(options);
     auto device = std::make_shared<FailingCopyDevice>(options.prefsPath);
     engine.SetDevice(device);
-    content::RegisterAll(engine);
-    ASSERT_TRUE(content::OpenFirstScene(engine, "mainmenu"));
-    engine.RunFrames(3);
-    auto* menu = engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
-    ASSERT_TRUE(menu->SaveWarning);
+    game::MainMenuScript* menu = OpenMenu(engine);
+    ASSERT_TRUE(menu && menu->SaveWarning);
     EXPECT_FALSE(menu->SaveWarning->gameObject()->activeInHierarchy());
 
     device->problem = "the browser's storage is full";
@@ -156,11 +159,8 @@ TEST(SaveWarning, TheSaveAsFoundIsToldOnceOnTheFirstMenu) {
         damaged << "not a save";
     }
     engine::Engine engine(options);
-    content::RegisterAll(engine);
-    ASSERT_TRUE(content::OpenFirstScene(engine, "mainmenu"));
-    engine.RunFrames(3);
-    auto* menu = engine::GameObject::Find("MainMenu")->GetComponent<game::MainMenuScript>();
-    ASSERT_TRUE(menu->SaveWarning);
+    game::MainMenuScript* menu = OpenMenu(engine);
+    ASSERT_TRUE(menu && menu->SaveWarning);
     EXPECT_TRUE(menu->SaveWarning->gameObject()->activeInHierarchy());
     EXPECT_EQ(menu->SaveWarning->text,
               "The save could not be read; it was kept aside and a new profile begun");
